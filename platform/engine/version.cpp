@@ -1,0 +1,3 @@
+namespace herocity {
+const char* EngineVersion() { return "0.1"; }
+}  // namespace herocity
