@@ -66,7 +66,9 @@ SceneObject* World::LoadTemplate(std::string_view templateName, std::string* err
         problem = "\"" + name + "\" is not a valid template name";
     } else if (std::find(templatesLoading_.begin(), templatesLoading_.end(), name) !=
                templatesLoading_.end()) {
-        problem = "template \"" + name + "\" contains itself";
+        // Reported by the outer load of the same template, with its path.
+        if (error) *error = "template \"" + name + "\" contains itself";
+        return nullptr;
     } else {
         templatesLoading_.push_back(name);
         try {
