@@ -1,5 +1,6 @@
 // Scenes, templates and copies of objects.
 #include "platform/engine/file_io.h"
+#include "platform/engine/file_io.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/record_io.h"
@@ -45,7 +46,10 @@ void World::InstallTemplateLoader() {
     Assets::SetLoader<Template>(
         "template", [](const std::string& name) -> std::shared_ptr<Template> {
             World* world = World::Current();
-            if (!world) return nullptr;
+            // A missing template is only unresolved (asked for quietly); a broken one is logged.
+            if (!world || !IsSafeAssetName(name) || !AssetExists(TemplatePath(name))) {
+                return nullptr;
+            }
             SceneObject* original = world->LoadTemplate(name);
             if (!original) return nullptr;
             return std::make_shared<Template>(Template{name, Handle<SceneObject>(original)});
