@@ -45,6 +45,9 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
 Component* SceneObject::Attach(Component* component) {
     component->object_ = this;
     components_.emplace_back(component);
+    const TypeInfo& type = component->Type();
+    dispatch_.push_back(
+        {type.MethodTable(), type.MethodTableMask(), component->ReflectedSelf(), component});
     return component;
 }
 
@@ -53,23 +56,24 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
     return t ? &t->Object() : nullptr;
 }
 
-void SceneObject::CallMethod(MethodName method, const MessageArg& arg) {
-    // Handlers may add components: index the vector afresh each time.
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].get();
-        if (c->destroyed_) continue;
-        const MethodInfo* m = c->Type().FindMethod(method.hash);
-        if (m && !m->Call(c->ReflectedSelf(), c, arg)) {
-            Log::Error("message {} to {} on \"{}\": the handler takes {}, the message carries {}",
-                       method.text, c->Type().Name(), name_, ArgKindName(m->param),
-                       ArgKindName(arg.Kind()));
+void SceneObject::LogArgumentMismatch(MethodName method, const Component& c, const MethodInfo& m,
+                                      const MessageArg& arg) {
+    Log::Error("message {} to {} on \"{}\": the handler takes {}, the message carries {}",
+               method.text, c.Type().Name(), c.Object().Name(), ArgKindName(m.param),
+               ArgKindName(arg.Kind()));
+}
+
+void SceneObject::MuteMessages(Component& component) {
+    for (MethodDispatch& d : dispatch_) {
+        if (d.component == &component) {
+            d.table = TypeInfo::EmptyMethodTable();
+            d.mask = 0;
         }
     }
 }
 
-void SceneObject::SendMessage(MethodName method, const MessageArg& arg) {
-    if (activeInHierarchy_) CallMethod(method, arg);
+void SceneObject::DropDispatch(Component& component) {
+    std::erase_if(dispatch_, [&](const MethodDispatch& d) { return d.component == &component; });
 }
 
 void SceneObject::SendMessageUpwards(MethodName method, const MessageArg& arg) {

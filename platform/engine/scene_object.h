@@ -84,7 +84,9 @@ class SceneObject {
     // --- object messages ---
     /// Calls the named method on every component of this object (nothing when inactive);
     /// components without the method ignore it.
-    void SendMessage(MethodName method, const MessageArg& arg = {});
+    void SendMessage(MethodName method, const MessageArg& arg = {}) {
+        if (activeInHierarchy_) CallMethod(method, arg);
+    }
     /// The same on this object, then on each ancestor.
     void SendMessageUpwards(MethodName method, const MessageArg& arg = {});
     /// The same on this object and every active descendant.
@@ -106,10 +108,34 @@ class SceneObject {
     friend class World;
     friend class Component;
     friend class SceneBuild;
-    void CallMethod(MethodName method, const MessageArg& arg);
+    void CallMethod(MethodName method, const MessageArg& arg) {
+        // Handlers may add components: read each entry before its call.
+        const size_t n = dispatch_.size();
+        for (size_t i = 0; i < n; ++i) {
+            const MethodDispatch& d = dispatch_[i];
+            const MethodInfo* m = LookUpMethod(d.table, d.mask, method.hash);
+            if (m && !m->Call(d.self, d.component, arg)) [[unlikely]] {
+                LogArgumentMismatch(method, *dispatch_[i].component, *m, arg);
+            }
+        }
+    }
+    [[gnu::cold]] static void LogArgumentMismatch(MethodName method, const Component& c,
+                                                  const MethodInfo& m, const MessageArg& arg);
     template <class T>
     T* FindInChildren(bool includeInactive) const;
     Component* Attach(Component* component);
+
+    // What a message needs of each component, side by side: one array walk per message.
+    struct MethodDispatch {
+        const MethodInfo* table;
+        size_t mask;
+        void* self;
+        Component* component;
+    };
+    /// Stops messages to a component that is being destroyed.
+    void MuteMessages(Component& component);
+    /// Forgets a component that is gone.
+    void DropDispatch(Component& component);
 
     World* world_;
     std::string name_;
@@ -126,6 +152,7 @@ class SceneObject {
     size_t worldIndex_ = 0;
     engine::Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<MethodDispatch> dispatch_;
 };
 
 // --- template definitions ---

@@ -35,8 +35,12 @@
 namespace engine {
 
 namespace detail {
-// Converting a message argument to a parameter (type_info.cpp); false when it does not fit.
-bool ConvertArg(const MessageArg& arg, int& out);
+// Converting a message argument to a parameter; false when it does not fit.
+inline bool ConvertArg(const MessageArg& arg, int& out) {
+    if (arg.Kind() == ArgKind::Int) return out = arg.AsInt(), true;
+    if (arg.Kind() == ArgKind::None) return out = 0, true;  // an int handler without a value gets 0
+    return false;
+}
 bool ConvertArg(const MessageArg& arg, float& out);
 bool ConvertArg(const MessageArg& arg, bool& out);
 bool ConvertArg(const MessageArg& arg, std::string& out);
@@ -94,6 +98,44 @@ bool InvokeMethod(void* self, Component* owner, const MemberStorage& member,
     return true;
 }
 
+// The same with the member function known at compile time, so the call is direct.
+template <class T, auto Fn, class R, class... A>
+bool InvokeFixed(void* self, Component* owner, const MemberStorage&, const MessageArg& arg) {
+    T* obj = static_cast<T*>(self);
+    if constexpr (sizeof...(A) == 0) {
+        (void)arg;
+        if constexpr (std::is_same_v<R, Routine>) {
+            StartReturnedRoutine(owner, (obj->*Fn)());
+        } else {
+            (void)owner;
+            (obj->*Fn)();
+        }
+    } else {
+        typename FirstParam<A...>::type value{};
+        if (!ConvertArg(arg, value)) return false;
+        if constexpr (std::is_same_v<R, Routine>) {
+            StartReturnedRoutine(owner, (obj->*Fn)(value));
+        } else {
+            (void)owner;
+            (obj->*Fn)(value);
+        }
+    }
+    return true;
+}
+
+template <class F>
+struct MemberFunction;
+template <class C, class R, class... A>
+struct MemberFunction<R (C::*)(A...)> {
+    using Class = C;
+    template <class T, auto Fn>
+    static constexpr auto invoke = &InvokeFixed<T, Fn, R, A...>;
+    static constexpr size_t arity = sizeof...(A);
+    static constexpr ArgKind param = sizeof...(A) == 1 ? ParamKindOf<A...>() : ArgKind::None;
+};
+template <class C, class R, class... A>
+struct MemberFunction<R (C::*)(A...) const> : MemberFunction<R (C::*)(A...)> {};
+
 template <class T>
 uint32_t HookMaskOf() {
     uint32_t mask = 0;
@@ -146,6 +188,24 @@ class TypeBuilder {
     TypeBuilder& Method(std::string_view name, R (C::*method)(A...) const) {
         using F = R (T::*)(A...) const;
         return AddMethod<F, R, A...>(name, static_cast<F>(method));
+    }
+
+    /// Adds a callable method known at compile time: `t.Method<&T::BeAttack>("BeAttack")`.
+    /// The same as the form above, with a direct call (for hot messages).
+    template <auto Fn>
+    TypeBuilder& Method(std::string_view name) {
+        using Traits = detail::MemberFunction<decltype(Fn)>;
+        static_assert(std::is_base_of_v<typename Traits::Class, T>, "not a method of T");
+        static_assert(Traits::arity <= 1, "a callable method takes at most one parameter");
+        static_assert(Traits::arity == 0 || Traits::param != ArgKind::None,
+                      "parameter must be int, float, bool, std::string or SceneObject*");
+        MethodInfo m;
+        m.name = std::string(name);
+        m.hash = HashName(name);
+        m.param = Traits::param;
+        m.invoke = Traits::template invoke<T, Fn>;
+        info_.AddMethod(std::move(m));
+        return *this;
     }
 
     /// Takes over the fields and methods of a base class with a template Describe.

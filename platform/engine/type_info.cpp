@@ -44,15 +44,20 @@ void TypeInfo::AddMethod(MethodInfo method) {
     RebuildIndex();
 }
 
+const MethodInfo* TypeInfo::EmptyMethodTable() {
+    static const MethodInfo empty[1] = {};
+    return empty;
+}
+
 void TypeInfo::RebuildIndex() {
     size_t size = 4;
     while (size < methods_.size() * 2) size *= 2;
-    index_.assign(size, -1);
-    const size_t mask = size - 1;
-    for (size_t m = 0; m < methods_.size(); ++m) {
-        size_t i = methods_[m].hash & mask;
-        while (index_[i] >= 0) i = (i + 1) & mask;
-        index_[i] = static_cast<int32_t>(m);
+    table_.assign(size, MethodInfo{});
+    tableMask_ = size - 1;
+    for (const MethodInfo& m : methods_) {
+        size_t i = m.hash & tableMask_;
+        while (table_[i].invoke) i = (i + 1) & tableMask_;
+        table_[i] = m;
     }
 }
 
@@ -123,13 +128,6 @@ void VisitFields(const TypeInfo& type, void* self, RefVisitor& visitor) {
 }
 
 namespace detail {
-
-bool ConvertArg(const MessageArg& arg, int& out) {
-    if (arg.Kind() == ArgKind::None) return out = 0, true;
-    if (arg.Kind() != ArgKind::Int) return false;
-    out = arg.AsInt();
-    return true;
-}
 
 bool ConvertArg(const MessageArg& arg, float& out) {
     switch (arg.Kind()) {

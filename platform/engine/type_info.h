@@ -157,17 +157,14 @@ class TypeInfo {
     /// Callable methods in declaration order.
     const std::vector<MethodInfo>& Methods() const { return methods_; }
     /// A method by its name's hash (one hash lookup), or null.
-    const MethodInfo* FindMethod(uint64_t hash) const {
-        if (index_.empty()) return nullptr;
-        const size_t mask = index_.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const int32_t slot = index_[i];
-            if (slot < 0) return nullptr;
-            if (methods_[slot].hash == hash) return &methods_[slot];
-        }
-    }
+    const MethodInfo* FindMethod(uint64_t hash) const;
     /// A method by name, or null.
     const MethodInfo* FindMethod(MethodName name) const { return FindMethod(name.hash); }
+    /// The hash table behind FindMethod (for callers that keep it at hand).
+    const MethodInfo* MethodTable() const { return table_.data(); }
+    size_t MethodTableMask() const { return tableMask_; }
+    /// A table with no methods.
+    static const MethodInfo* EmptyMethodTable();
     /// The per-frame hooks the type overrides (HookBits).
     uint32_t HookMask() const { return hookMask_; }
     /// True when some field can hold an object, component or asset reference.
@@ -193,12 +190,23 @@ class TypeInfo {
     std::string name_;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
-    std::vector<int32_t> index_;  // open addressing over methods_, power-of-two size
+    // Copies of methods_ by open addressing on the hash (power-of-two size, never full), so
+    // that a lookup touches one array.
+    std::vector<MethodInfo> table_ = std::vector<MethodInfo>(1);
+    size_t tableMask_ = 0;
     Component* (*create_)() = nullptr;
     uint32_t hookMask_ = 0;
     bool hasReferences_ = false;
     std::type_index cppType_;
 };
+
+/// Looks a hash up in a method table (see TypeInfo::FindMethod).
+inline const MethodInfo* LookUpMethod(const MethodInfo* table, size_t mask, uint64_t hash) {
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        if (table[i].hash == hash) return &table[i];
+        if (!table[i].invoke) return nullptr;
+    }
+}
 
 /// The description of an enumeration: member names (Chinese names allowed) and values.
 class EnumInfo {
@@ -226,6 +234,10 @@ class EnumInfo {
     std::string name_;
     std::vector<Member> members_;
 };
+
+inline const MethodInfo* TypeInfo::FindMethod(uint64_t hash) const {
+    return LookUpMethod(table_.data(), tableMask_, hash);
+}
 
 /// The description of T, built on first use from T::Describe (see type_builder.h).
 template <class T>

@@ -297,6 +297,7 @@ void World::DestroyNow(SceneObject& object) {
             invokes_->Cancel(c, 0);
             hooks_->Leave(c);
             c.destroyed_ = true;
+            o->MuteMessages(c);
             if (c.awoken_) detail::GuardHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
             routines_->StopAll(c);  // in case OnDestroy started one
             invokes_->Cancel(c, 0);
@@ -323,10 +324,12 @@ void World::DestroyNow(Component& c) {
     routines_->StopAll(c);
     invokes_->Cancel(c, 0);
     c.destroyed_ = true;
+    c.object_->MuteMessages(c);
     if (c.awoken_) detail::GuardHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
     routines_->StopAll(c);
     invokes_->Cancel(c, 0);
     hooks_->Leave(c);
+    c.object_->DropDispatch(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);

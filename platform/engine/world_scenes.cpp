@@ -1,6 +1,5 @@
 // Scenes, templates and copies of objects.
 #include "platform/engine/file_io.h"
-#include "platform/engine/file_io.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/record_io.h"

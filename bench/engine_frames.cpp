@@ -1,0 +1,73 @@
+// One frame of update hooks over 10,000 components against a plain loop of the same virtual
+// calls, and one frame that resumes 10,000 waiting routines.
+#include "platform/engine/engine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kCount = 10000;
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Mover : public engine::Component {
+  public:
+    float x = 0;
+    void Update() override { x += 1.0f; }
+};
+
+class Waiter : public engine::Component {
+  public:
+    int resumed = 0;
+    engine::Routine EveryFrame() {
+        while (true) {
+            co_await engine::NextFrame();
+            ++resumed;
+        }
+    }
+};
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    engine::World world;
+    std::vector<engine::Component*> components;
+    for (int i = 0; i < kCount; ++i) {
+        components.push_back(world.CreateObject("M")->AddComponent<Mover>());
+    }
+    for (auto _ : state) {
+        for (engine::Component* c : components) c->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOfUpdateHooks(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < kCount; ++i) world.CreateObject("M")->AddComponent<Mover>();
+    world.Step(kFrame);  // Start runs once
+    for (auto _ : state) {
+        world.Step(kFrame);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_FrameOfUpdateHooks)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameResuming10kRoutines(benchmark::State& state) {
+    engine::World world;
+    Waiter* first = nullptr;
+    for (int i = 0; i < kCount; ++i) {
+        Waiter* w = world.CreateObject("W")->AddComponent<Waiter>();
+        w->StartRoutine(w->EveryFrame());
+        if (!first) first = w;
+    }
+    world.Step(kFrame);
+    for (auto _ : state) {
+        world.Step(kFrame);
+        benchmark::ClobberMemory();
+    }
+    if (first->resumed == 0) state.SkipWithError("routines did not resume");
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_FrameResuming10kRoutines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
