@@ -4,6 +4,8 @@
 
 #include "core/archive_text.h"
 #include "core/manager_vars.hpp"
+#include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
 
 namespace {
 
@@ -85,4 +87,17 @@ bool DecodeArchive(std::string_view text, ManagerVars& vars) {
         }
     }
     return true;
+}
+
+void StoreArchive(const ManagerVars& vars) {
+    engine::Prefs::SetString(kSaveArchiveKey, EncodeArchive(vars));
+}
+
+void RestoreArchive(ManagerVars& vars) {
+    if (!engine::Prefs::HasKey(kSaveArchiveKey)) return;
+    const std::string stored = engine::Prefs::GetString(kSaveArchiveKey);
+    if (!DecodeArchive(stored, vars)) {
+        engine::Log::Warn("save archive \"{}\" is damaged: restored up to its first bad item",
+                          stored);
+    }
 }

@@ -16,3 +16,10 @@ std::string EncodeArchive(const ManagerVars& vars);
 /// first item that is missing or does not parse; the fields assigned before it keep their new
 /// values, the others stay as they were. Returns true when every item was restored.
 bool DecodeArchive(std::string_view text, ManagerVars& vars);
+
+/// Stores the archive of `vars` in the prefs store under kSaveArchiveKey.
+void StoreArchive(const ManagerVars& vars);
+
+/// Restores `vars` from the prefs store: nothing without a stored value (first run); a value
+/// that does not match restores up to its first bad item, with a warning in the log.
+void RestoreArchive(ManagerVars& vars);
