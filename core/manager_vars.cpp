@@ -59,13 +59,8 @@ SharedVars& Shared() {
 }
 
 void LoadShared() {
-    try {
-        Shared().vars = ManagerVars::FromJson(engine::ReadAssetJson(kAssetFile), kAssetLabel);
-        Shared().loaded = true;
-    } catch (const engine::LoadError& error) {
-        engine::Log::Error("{}", error.what());
-        throw;
-    }
+    Shared().vars = ManagerVars::FromJson(engine::ReadAssetJson(kAssetFile), kAssetLabel);
+    Shared().loaded = true;
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ class ManagerVars {
     static void Describe(engine::TypeBuilder<ManagerVars>& t);
 
     /// The shared instance of the run, loaded from the asset "Manager" on first use; throws
-    /// engine::LoadError (also logged) when the asset is missing or unusable.
+    /// engine::LoadError when the asset is missing or unusable (the game cannot start then).
     static ManagerVars& GetManagerVars();
     /// Reads and checks a "Manager" tree; throws engine::LoadError naming the file and the field.
     static ManagerVars FromJson(const nlohmann::json& json, std::string_view fileName);

@@ -201,10 +201,17 @@ TEST(ManagerVarsLoad, SharedInstanceFailsLoudlyOnABadAsset) {
     std::ofstream(dir / "Manager.json") << tree.dump(2);
 
     engine::SetAssetRoot(dir.string());
-    engine::LogCapture log;
-    EXPECT_THROW(ManagerVars::ReloadForTests(), engine::LoadError);
-    EXPECT_TRUE(log.Contains(
-        "assets/Manager.json: at /playerConfig/playerCirValueLvUp: required table is missing"));
+    std::string message;
+    try {
+        ManagerVars::ReloadForTests();
+    } catch (const engine::LoadError& error) {
+        message = error.what();
+    }
+    EXPECT_NE(
+        message.find(
+            "assets/Manager.json: at /playerConfig/playerCirValueLvUp: required table is missing"),
+        std::string::npos)
+        << message;
 
     engine::SetAssetRoot(root);
     std::filesystem::remove_all(dir);
