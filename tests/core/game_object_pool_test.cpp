@@ -14,7 +14,7 @@ class GameObjectPoolTest : public CoreTest {
 
 TEST_F(GameObjectPoolTest, RefillsTenInactiveCopiesUnderThePool) {
     WriteAsset("templates/Pool/Ball.json", R"({"object": {"name": "Ball"}})");
-    Vars().gameObjectPoolRes = {{PoolGameType::NONE, {"Pool/Ball"}}};
+    Vars().gameObjectPoolRes = {{PoolGameType::NONE, engine::TemplateRef("Pool/Ball")}};
     GameObjectPool& pool = Pool();
     engine::SceneObject* ball = pool.GetGameObjectInPool(PoolGameType::NONE);
     ASSERT_NE(ball, nullptr);
