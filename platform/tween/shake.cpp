@@ -38,6 +38,11 @@ void ShakeOffsets::Restart() {
     to_ = direction_ * strength_;
 }
 
+void ShakeOffsets::Reseed(std::uint64_t seed) {
+    seed_ = seed;
+    Restart();
+}
+
 glm::vec3 ShakeOffsets::Sample(float p) {
     const int segments = vibrations_ + 1;
     const float position = std::clamp(p, 0.0f, 1.0f) * static_cast<float>(segments);

@@ -24,6 +24,8 @@ class ShakeOffsets {
 
     /// Starts the same sequence again from the beginning.
     void Restart();
+    /// Switches to the sequence of another seed, from the beginning.
+    void Reseed(std::uint64_t seed);
     /// Offset at progress p in [0, 1]; cheapest when p only grows between restarts.
     glm::vec3 Sample(float p);
     /// Number of peaks in the sequence.
