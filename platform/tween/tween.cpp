@@ -99,9 +99,8 @@ Tween Tween::LocalRotate(SceneObject& object, const glm::quat& to, float duratio
 Tween Tween::Shake(TweenKind kind, SceneObject& object, float duration,
                    const ShakeSettings& shake) {
     Tween tween = Start(kind, object.Transform(), glm::vec4(0.0f), kAllAxes, duration);
-    TweenRecord& record = *tween.Record();
-    record.shake = ShakeOffsets(shake, ShakeSeed());
-    record.ease = Ease::Linear;
+    tween.Record()->ease = Ease::Linear;
+    tween.manager_->shakes_[tween.slot_] = ShakeOffsets(shake, ShakeSeed());
     return tween;
 }
 
@@ -152,7 +151,7 @@ Tween& Tween::SetIgnoreTimeScale(bool ignore) {
 }
 
 Tween& Tween::SetSeed(std::uint64_t seed) {
-    if (TweenRecord* record = Record()) record->shake.Reseed(seed);
+    if (Record()) manager_->shakes_[slot_].Reseed(seed);
     return *this;
 }
 

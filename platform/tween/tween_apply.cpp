@@ -18,9 +18,11 @@ glm::vec4 AsVec4(const glm::quat& q) {
 
 // The current vector with the record's axes replaced by the interpolated value.
 glm::vec3 Blend(const TweenRecord& record, glm::vec3 current, float t) {
+    const glm::vec3 from(record.from), to(record.to);
+    if (record.axes == kAllAxes) return from + (to - from) * t;
     for (int axis = 0; axis < 3; ++axis) {
         if (record.axes & (1u << axis)) {
-            current[axis] = record.from[axis] + (record.to[axis] - record.from[axis]) * t;
+            current[axis] = from[axis] + (to[axis] - from[axis]) * t;
         }
     }
     return current;
@@ -59,7 +61,7 @@ void CaptureTweenStart(TweenRecord& record, Transform& target) {
     }
 }
 
-void ApplyTween(TweenRecord& record, Transform& target, float t) {
+void ApplyTween(TweenRecord& record, Transform& target, float t, ShakeOffsets& shake) {
     switch (record.kind) {
         case TweenKind::Position:
             target.SetPosition(Blend(record, target.Position(), t));
@@ -84,10 +86,10 @@ void ApplyTween(TweenRecord& record, Transform& target, float t) {
             target.SetLocalRotation(glm::slerp(AsQuat(record.from), AsQuat(record.to), t));
             break;
         case TweenKind::ShakePosition:
-            target.SetLocalPosition(glm::vec3(record.from) + record.shake.Sample(t));
+            target.SetLocalPosition(glm::vec3(record.from) + shake.Sample(t));
             break;
         case TweenKind::ShakeScale:
-            target.SetLocalScale(glm::vec3(record.from) + record.shake.Sample(t));
+            target.SetLocalScale(glm::vec3(record.from) + shake.Sample(t));
             break;
         case TweenKind::Opacity:
             record.opacity->SetTweenValue(record.from.x + (record.to.x - record.from.x) * t);

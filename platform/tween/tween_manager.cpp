@@ -32,6 +32,7 @@ Tween TweenManager::Begin(TweenKind kind, Transform& target, float duration) {
         slot = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
         callbacks_.emplace_back();
+        shakes_.emplace_back();
         // Freeing a slot during a step must never allocate.
         freeSlots_.reserve(records_.capacity());
     }
@@ -93,7 +94,7 @@ void TweenManager::Step(float scaledDt, float unscaledDt) {
         if (step.started) CaptureTweenStart(record, *target);
         // Frozen time: nothing moves, and other code stays free to write the target.
         if (dt <= 0.0f && !step.started && !step.finished) continue;
-        ApplyTween(record, *target, EaseValue(record.ease, step.progress));
+        ApplyTween(record, *target, EaseValue(record.ease, step.progress), shakes_[slot]);
         if (step.finished) Finish(slot, true);
     }
     stepping_ = false;

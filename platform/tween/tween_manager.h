@@ -44,7 +44,9 @@ class TweenManager {
     void Finish(std::uint32_t slot, bool complete);
 
     std::vector<TweenRecord> records_;
-    std::vector<std::function<void()>> callbacks_;  // by slot, apart from the hot data
+    // By slot, apart from the hot records: only some tweens have callbacks or shake.
+    std::vector<std::function<void()>> callbacks_;
+    std::vector<ShakeOffsets> shakes_;
     std::vector<std::uint32_t> freeSlots_;
     std::uint64_t stepIndex_ = 0;
     int activeCount_ = 0;

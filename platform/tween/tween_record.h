@@ -40,7 +40,6 @@ struct TweenRecord {
     glm::vec4 from{0.0f};     ///< start value, taken when the tween starts
     glm::vec4 to{0.0f};       ///< end value (rotations as x, y, z, w; opacity in x)
     glm::vec4 applied{0.0f};  ///< share of a relative move written so far
-    ShakeOffsets shake;
     std::uint32_t generation = 1;
     std::uint64_t born = 0;  ///< first manager step that may advance it
     TweenKind kind = TweenKind::Position;
@@ -53,7 +52,8 @@ struct TweenRecord {
 
 /// Reads the start value of the record's kind from its target.
 void CaptureTweenStart(TweenRecord& record, Transform& target);
-/// Writes the value at eased progress `t` (0 start, 1 end) to the record's target.
-void ApplyTween(TweenRecord& record, Transform& target, float t);
+/// Writes the value at eased progress `t` (0 start, 1 end) to the record's target; shakes
+/// take their offsets from `shake`.
+void ApplyTween(TweenRecord& record, Transform& target, float t, ShakeOffsets& shake);
 
 }  // namespace engine
