@@ -8,6 +8,16 @@
 
 namespace {
 
+// Times the tweens phase alone, one 60 Hz frame per iteration.
+void StepFrames(benchmark::State& state, engine::World& world, int count) {
+    engine::TweenManager& tweens = engine::TweenManager::Of(world);
+    for (auto _ : state) {
+        tweens.Step(1.0f / 60.0f, 1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 void BM_StepRunningTweens(benchmark::State& state) {
     engine::World world;
     const int count = static_cast<int>(state.range(0));
@@ -32,12 +42,7 @@ void BM_StepRunningTweens(benchmark::State& state) {
                 break;
         }
     }
-    engine::TweenManager& tweens = engine::TweenManager::Of(world);
-    for (auto _ : state) {
-        tweens.Step(1.0f / 60.0f, 1.0f / 60.0f);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    StepFrames(state, world, count);
 }
 BENCHMARK(BM_StepRunningTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -48,12 +53,7 @@ void BM_StepRunningShakes(benchmark::State& state) {
         engine::SceneObject& o = *world.CreateObject("shaken");
         engine::Tween::ShakePosition(o, 0.5f, engine::ShakeSettings{}).SetLoops(-1);
     }
-    engine::TweenManager& tweens = engine::TweenManager::Of(world);
-    for (auto _ : state) {
-        tweens.Step(1.0f / 60.0f, 1.0f / 60.0f);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    StepFrames(state, world, count);
 }
 BENCHMARK(BM_StepRunningShakes)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
