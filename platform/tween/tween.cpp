@@ -1,5 +1,7 @@
 #include "platform/tween/tween.h"
 
+#include <utility>
+
 #include "platform/engine/random.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -17,10 +19,6 @@ glm::vec4 OnAxis(TweenAxis axis, float value) {
     glm::vec4 v(0.0f);
     v[static_cast<int>(axis)] = value;
     return v;
-}
-
-glm::vec4 AsVec4(const glm::quat& q) {
-    return {q.x, q.y, q.z, q.w};
 }
 
 // Random bits for a shake's seed, drawn from the game's shared generator so --seed replays it.
@@ -83,7 +81,7 @@ Tween Tween::Rotate(SceneObject& object, const glm::vec3& eulerDegrees, float du
 }
 
 Tween Tween::Rotate(SceneObject& object, const glm::quat& to, float duration) {
-    return Start(TweenKind::Rotation, object.Transform(), AsVec4(glm::normalize(to)), kAllAxes,
+    return Start(TweenKind::Rotation, object.Transform(), QuatToVec4(glm::normalize(to)), kAllAxes,
                  duration);
 }
 
@@ -92,8 +90,8 @@ Tween Tween::LocalRotate(SceneObject& object, const glm::vec3& eulerDegrees, flo
 }
 
 Tween Tween::LocalRotate(SceneObject& object, const glm::quat& to, float duration) {
-    return Start(TweenKind::LocalRotation, object.Transform(), AsVec4(glm::normalize(to)), kAllAxes,
-                 duration);
+    return Start(TweenKind::LocalRotation, object.Transform(), QuatToVec4(glm::normalize(to)),
+                 kAllAxes, duration);
 }
 
 Tween Tween::Shake(TweenKind kind, SceneObject& object, float duration,

@@ -8,14 +8,6 @@ namespace engine {
 
 namespace {
 
-glm::quat AsQuat(const glm::vec4& v) {
-    return glm::quat(v.w, v.x, v.y, v.z);
-}
-
-glm::vec4 AsVec4(const glm::quat& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-
 // The current vector with the record's axes replaced by the interpolated value.
 glm::vec3 Blend(const TweenRecord& record, glm::vec3 current, float t) {
     const glm::vec3 from(record.from), to(record.to);
@@ -47,10 +39,10 @@ void CaptureTweenStart(TweenRecord& record, Transform& target) {
             record.from = glm::vec4(target.LocalScale(), 0.0f);
             break;
         case TweenKind::Rotation:
-            record.from = AsVec4(target.Rotation());
+            record.from = QuatToVec4(target.Rotation());
             break;
         case TweenKind::LocalRotation:
-            record.from = AsVec4(target.LocalRotation());
+            record.from = QuatToVec4(target.LocalRotation());
             break;
         case TweenKind::Opacity:
             record.from = glm::vec4(record.opacity->TweenValue(), 0.0f, 0.0f, 0.0f);
@@ -80,10 +72,10 @@ void ApplyTween(TweenRecord& record, Transform& target, float t, ShakeOffsets& s
             target.SetLocalScale(Blend(record, target.LocalScale(), t));
             break;
         case TweenKind::Rotation:
-            target.SetRotation(glm::slerp(AsQuat(record.from), AsQuat(record.to), t));
+            target.SetRotation(glm::slerp(Vec4ToQuat(record.from), Vec4ToQuat(record.to), t));
             break;
         case TweenKind::LocalRotation:
-            target.SetLocalRotation(glm::slerp(AsQuat(record.from), AsQuat(record.to), t));
+            target.SetLocalRotation(glm::slerp(Vec4ToQuat(record.from), Vec4ToQuat(record.to), t));
             break;
         case TweenKind::ShakePosition:
             target.SetLocalPosition(glm::vec3(record.from) + shake.Sample(t));

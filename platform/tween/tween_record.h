@@ -28,8 +28,16 @@ enum class TweenKind : std::uint8_t {
     Colour,         ///< a Tweenable<Color>
 };
 
-/// Axis bits of position and scale tweens: only the chosen components are written.
-inline constexpr std::uint8_t kAxisX = 1, kAxisY = 2, kAxisZ = 4, kAllAxes = 7;
+/// Axis bits of position and scale tweens (bit 0 x, 1 y, 2 z): only these are written.
+inline constexpr std::uint8_t kAllAxes = 7;
+
+/// Rotations are stored in the record's vec4 slots as (x, y, z, w).
+inline glm::vec4 QuatToVec4(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat Vec4ToQuat(const glm::vec4& v) {
+    return glm::quat(v.w, v.x, v.y, v.z);
+}
 
 /// Everything one tween needs from frame to frame.
 struct TweenRecord {
