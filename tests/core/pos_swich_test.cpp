@@ -9,14 +9,19 @@ namespace {
 
 using Tools::PosSwich;
 
-// True when `rotation` is the pure yaw `yaw` (degrees), whatever its sign convention.
-::testing::AssertionResult IsYaw(const glm::quat& rotation, float yaw) {
-    const glm::quat expected = engine::EulerToQuat({0.0f, yaw, 0.0f});
-    const float match = std::abs(glm::dot(rotation, expected));
+// True when `rotation` equals the Euler angles `euler` (degrees), whatever their sign.
+::testing::AssertionResult IsRotation(const glm::quat& rotation, glm::vec3 euler) {
+    const float match = std::abs(glm::dot(rotation, engine::EulerToQuat(euler)));
     if (match > 0.99999f) return ::testing::AssertionSuccess();
-    const glm::vec3 euler = engine::QuatToEuler(rotation);
-    return ::testing::AssertionFailure() << "rotation (" << euler.x << ", " << euler.y << ", "
-                                         << euler.z << ") is not (0, " << yaw << ", 0)";
+    const glm::vec3 actual = engine::QuatToEuler(rotation);
+    return ::testing::AssertionFailure()
+           << "rotation (" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+           << euler.x << ", " << euler.y << ", " << euler.z << ")";
+}
+
+// True when `rotation` is the pure yaw `yaw` (degrees).
+::testing::AssertionResult IsYaw(const glm::quat& rotation, float yaw) {
+    return IsRotation(rotation, {0.0f, yaw, 0.0f});
 }
 
 class PosSwichTest : public CoreTest {
@@ -61,6 +66,32 @@ TEST_F(PosSwichTest, FacesAnotherObject) {
     PosSwich::RotationAt(object, static_cast<engine::SceneObject*>(nullptr));
     PosSwich::RotationAt(nullptr, target);
     EXPECT_TRUE(IsYaw(object->Transform().Rotation(), 315));
+}
+
+TEST_F(PosSwichTest, TweenTurnsLinearlyOnGameTimeAndStopsWithTimeScaleZero) {
+    engine::SceneObject* soldier = Object({0, 0, 0}, {10, 0, 0});
+    engine::SceneObject* target = Object({5, 3, 0}, {0, 0, 0});
+    PosSwich::RotationAt(soldier, target, 0.2f);
+    // The turn starts from the current rotation: nothing jumps when the tween is made.
+    EXPECT_TRUE(
+        IsYaw(engine::EulerToQuat({10, 0, 0}) * glm::inverse(soldier->Transform().Rotation()), 0));
+
+    engine::Time::SetTimeScale(0.0f);
+    Frames(30);
+    EXPECT_TRUE(
+        IsYaw(engine::EulerToQuat({10, 0, 0}) * glm::inverse(soldier->Transform().Rotation()), 0));
+
+    engine::Time::SetTimeScale(1.0f);
+    Frames(13);  // 13/60 s: past the 0.2 s of the turn
+    EXPECT_TRUE(IsYaw(soldier->Transform().Rotation(), 90));
+
+    // Halfway through a turn from yaw 90 to yaw 0 it is at 45.
+    engine::SceneObject* north = Object({0, 0, 10}, {0, 0, 0});
+    PosSwich::RotationAt(soldier, north, 0.2f);
+    Frames(6);
+    EXPECT_TRUE(IsYaw(soldier->Transform().Rotation(), 45));
+
+    EXPECT_FALSE(PosSwich::RotationAt(nullptr, north, 0.2f).IsActive());
 }
 
 TEST(PosSwichYaw, RangeAndFallback) {
