@@ -36,10 +36,11 @@ class PrintSaveTest : public ::testing::Test {
         fs::remove_all(dir_, ec);
     }
 
-    ProcessResult PrintSave() {
+    // Runs the game with these options on this test's data folder.
+    ProcessResult Herocity(const std::string& options) {
         const std::string command = std::string("'") + HEROCITY_BINARY_DIR +
-                                    "/herocity' --data-dir '" + dir_.string() +
-                                    "' --print-save 2>/dev/null";
+                                    "/herocity' --data-dir '" + dir_.string() + "' " + options +
+                                    " 2>/dev/null";
         ProcessResult run;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return run;
@@ -51,6 +52,8 @@ class PrintSaveTest : public ::testing::Test {
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return run;
     }
+
+    ProcessResult PrintSave() { return Herocity("--print-save"); }
 
     // Runs on a prefs file holding `prefsText` and checks the run left the folder as it was.
     json PrintSaveOn(const std::string& prefsText) {
@@ -204,6 +207,29 @@ TEST_F(PrintSaveTest, UnreadablePrefsFileShowsTheAuthoredValuesAndStaysInPlace) 
     EXPECT_EQ(PrintSaveOn("not json at all"), authored);
     EXPECT_EQ(PrintSaveOn(R"({"archiveSign": 5})"), authored);
     EXPECT_EQ(PrintSaveOn(R"({"archiveFight": "1-2-3"})"), authored);
+}
+
+// The first scene holds a GameManager: it restores the archive at start and stores it at quit.
+TEST_F(PrintSaveTest, HeadlessRunRestoresAndStoresTheArchive) {
+    ASSERT_EQ(Herocity("--headless --frames 3").exitCode, 0);
+    const json authored = Parse(PrintSave().out);
+    EXPECT_EQ(json::parse(ReadPrefs())["archiveSign"], authored["archiveSign"]);
+
+    const std::string stored =
+        "False-True-True-True_True-2024:05:01-3_False-True-True-True_1500-2_True-False-False";
+    std::ofstream(dir_ / "prefs.json") << json{{"archiveSign", stored}}.dump();
+    ASSERT_EQ(Herocity("--headless --frames 3").exitCode, 0);
+    EXPECT_EQ(json::parse(ReadPrefs())["archiveSign"], stored);
+
+    // A damaged value comes back whole: the good part restored, the rest authored.
+    std::ofstream(dir_ / "prefs.json") << json{{"archiveSign", "False-False-False-False_x"}}.dump();
+    ASSERT_EQ(Herocity("--headless --frames 3").exitCode, 0);
+    json expected = authored;
+    expected["skinInfos.isLock"] = json::parse("[false, false, false, false]");
+    expected.erase("archiveSign");
+    json save = Parse(PrintSave().out);
+    save.erase("archiveSign");
+    EXPECT_EQ(save, expected);
 }
 
 }  // namespace
