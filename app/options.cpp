@@ -56,6 +56,8 @@ const std::vector<OptionSpec>& Table() {
          [](AppOptions& o, const std::string& v) { return !(o.dataDir = v).empty(); }},
         {"--assets", "DIR", "the assets folder",
          [](AppOptions& o, const std::string& v) { return !(o.assets = v).empty(); }},
+        {"--print-save", "", "print the save archive of the data folder as JSON and exit",
+         [](AppOptions& o, const std::string&) { return o.printSave = true; }},
         {"--help", "", "show this list",
          [](AppOptions& o, const std::string&) { return o.help = true; }},
     };

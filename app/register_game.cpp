@@ -1,12 +1,14 @@
 #include "app/register_game.h"
 
+#include "core/core_components.h"
+
 // Each game folder adds its header and one call below, e.g.
 //   #include "core/register.h"   ...   RegisterCoreComponents(registry);
 
 namespace app {
 
 void RegisterGameComponents(engine::Registry& registry) {
-    (void)registry;
+    RegisterCoreComponents(registry);
 }
 
 }  // namespace app
