@@ -1,12 +1,16 @@
 #include "app/register_game.h"
 
+#include "ads/ads_components.h"
+#include "data/data_components.h"
+
 // Each game folder adds its header and one call below, e.g.
 //   #include "core/register.h"   ...   RegisterCoreComponents(registry);
 
 namespace app {
 
 void RegisterGameComponents(engine::Registry& registry) {
-    (void)registry;
+    RegisterAdsComponents(registry);
+    RegisterDataComponents(registry);
 }
 
 }  // namespace app

@@ -56,9 +56,15 @@ std::optional<AdViewer> ParseAdViewer(std::string_view text);
 /// Chooses the viewer of the default network; call before the service is first used.
 void SetAdViewer(AdViewer viewer);
 
+/// Moves the default network's clock to `seconds` since start-up on the frame clock and waits
+/// until its worker has raised every event due by then, so that a run with the same inputs sees
+/// the same events on the same frames. Called once a frame by whoever drives the ads (the
+/// game's ad bridge); does nothing for a network set with SetAdsService.
+void AdvanceAdsClock(double seconds);
+
 /// The ad network of this run; by default the local network built from the settings, created
 /// on first use. Main thread only.
-AdNetwork& AdsService();
+std::shared_ptr<AdNetwork> AdsService();
 /// Replaces the service (tests, another back end); nullptr restores the default.
 void SetAdsService(std::shared_ptr<AdNetwork> service);
 

@@ -38,7 +38,7 @@ bool Later(const Task& a, const Task& b) {
 
 struct LocalAdNetwork::Core {
     Core(LocalAdNetworkSettings s, AdViewer v, std::shared_ptr<const AdClock> c)
-        : settings(std::move(s)), viewer(v), clock(std::move(c)), random(settings.seed) {}
+        : settings(std::move(s)), viewer(v), clock(std::move(c)), random(static_cast<std::uint32_t>(settings.seed)) {}
 
     const LocalAdNetworkSettings settings;
     const AdViewer viewer;
@@ -60,8 +60,9 @@ struct LocalAdNetwork::Core {
     }
     bool HasDue() const { return !tasks.empty() && tasks.front().due <= clock->Now(); }
     double FillRate(const std::string& unitId) const {
-        const auto it = settings.fillRates.find(unitId);
-        return it != settings.fillRates.end() ? it->second : settings.defaultFillRate;
+        for (const AdFillRate& entry : settings.fillRates)
+            if (entry.unitId == unitId) return entry.rate;
+        return settings.defaultFillRate;
     }
 
     void Load(const std::shared_ptr<Slot>& slot);

@@ -1,15 +1,25 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ads/ad_clock.h"
 #include "platform/ads/ads.h"
 
 namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+/// The chance that a load for one unit id fills.
+struct AdFillRate {
+    std::string unitId;  ///< the unit id
+    double rate = 1.0;   ///< 0 never fills, 1 always
+    static void Describe(TypeBuilder<AdFillRate>& t);
+};
 
 /// Tuning of the local ad network (the "adNetwork" section of the settings).
 struct LocalAdNetworkSettings {
@@ -17,8 +27,9 @@ struct LocalAdNetworkSettings {
     double countdownSeconds = 5.0;   ///< house ad countdown before its close button
     double closeEarlySeconds = 1.0;  ///< when a viewer who closes early does so
     double defaultFillRate = 1.0;    ///< chance that a load fills, for ids without their own
-    std::map<std::string, double> fillRates;  ///< chance that a load fills, per unit id
-    std::uint32_t seed = 1;                   ///< seed of the fill draws, for repeatable runs
+    std::vector<AdFillRate> fillRates;  ///< per unit id; the first entry for an id counts
+    int seed = 1;                       ///< seed of the fill draws, for repeatable runs
+    static void Describe(TypeBuilder<LocalAdNetworkSettings>& t);
 };
 
 /// An ad network inside the game: answers loads after a delay, filled by the unit id's fill

@@ -159,8 +159,13 @@ TEST(LocalAdNetwork, DestroyedAdsStaySilentAndMayOutliveTheNetwork) {
         net.Advance(1);
         EXPECT_EQ(recorder.Take(), std::vector<std::string>{"loaded"});
         kept->Show();
+        net.Advance(0);
+        EXPECT_EQ(recorder.Take(), std::vector<std::string>{"opening"});
     }
+    // The network is gone: the pending close is dropped and new calls do nothing.
     kept->Load();
+    kept->Show();
+    EXPECT_FALSE(kept->IsLoaded());
     EXPECT_TRUE(recorder.Take().empty());
 }
 
