@@ -1,6 +1,7 @@
 #include "app/register_game.h"
 
 #include "ads/ads_components.h"
+#include "core/core_components.h"
 #include "data/data_components.h"
 
 // Each game folder adds its header and one call below, e.g.
@@ -9,6 +10,7 @@
 namespace app {
 
 void RegisterGameComponents(engine::Registry& registry) {
+    RegisterCoreComponents(registry);
     RegisterAdsComponents(registry);
     RegisterDataComponents(registry);
 }

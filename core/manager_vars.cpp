@@ -1,0 +1,6 @@
+#include "core/manager_vars.hpp"
+
+ManagerVars& ManagerVars::GetManagerVars() {
+    static ManagerVars vars;
+    return vars;
+}
