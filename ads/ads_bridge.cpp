@@ -100,7 +100,8 @@ void AdsBridge::OnDestroy() {
 }
 
 void AdsBridge::ApplyTestMode() {
-    testMode_ = settingsTestMode_ || GameManager::Instance()->Vars().gameConfig.isTasking;
+    testMode_ =
+        settingsTestMode_ || BaseMonoManager::GameManager::Instance()->Vars().gameConfig.isTasking;
     if (!testMode_) return;
     for (const Tier& tier : VideoTiersLowFirst())
         *tier.active = *tier.alternate1 = *tier.alternate2 = videoTestId_;

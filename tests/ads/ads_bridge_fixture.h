@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/ads_bridge.h"
+#include "core/game_manager.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/file_io.h"
@@ -76,11 +77,15 @@ protected:
         engine::SetDataDir(dataDir_);
     }
 
-    /// Starts the bridge on a network with these fill rates (unit id -> rate, others 1).
+    /// Starts the bridge on a network with these fill rates (unit id -> rate, others 1); test
+    /// mode comes from the configuration's flag.
     void Begin(std::vector<engine::AdFillRate> fillRates = {},
-               engine::AdViewer viewer = engine::AdViewer::Watch, bool testMode = false) {
-        engine::WriteFileAtomic(dataDir_ / "settings.json", SettingsJson(testMode));
+               engine::AdViewer viewer = engine::AdViewer::Watch, bool isTasking = false) {
+        engine::WriteFileAtomic(dataDir_ / "settings.json", SettingsJson(false));
         engine::Settings::Reload();
+        bool& flag = BaseMonoManager::GameManager::Instance()->Vars().gameConfig.isTasking;
+        savedIsTasking_ = flag;
+        flag = isTasking;
         engine::LocalAdNetworkSettings settings;
         settings.loadSeconds = 0.5;
         settings.countdownSeconds = 2;
@@ -93,6 +98,7 @@ protected:
         Frames(1);
     }
     void TearDown() override {
+        BaseMonoManager::GameManager::Instance()->Vars().gameConfig.isTasking = savedIsTasking_;
         world.Shutdown();
         engine::SetAdsService(nullptr);
         engine::SetAnalyticsService(nullptr);
@@ -120,6 +126,7 @@ protected:
 
 private:
     std::filesystem::path previousDataDir_, dataDir_;
+    bool savedIsTasking_ = true;
 };
 
 }  // namespace ads_test

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "vl", "il", false}));
 
 TEST_F(AdsBridgeTest, TestModeSharesOneIdSoAHighFailureLooksLikeAMiddleOne) {
-    Begin({{"vt", 0}}, AdViewer::Watch, /*testMode=*/true);
+    Begin({{"vt", 0}}, AdViewer::Watch, /*isTasking=*/true);
     EXPECT_TRUE(bridge->TestMode());
     for (const std::string* id : {&bridge->videoIDHight, &bridge->videoIDMiddle2,
                                   &bridge->videoIdLow1})
