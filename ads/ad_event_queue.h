@@ -4,17 +4,14 @@
 #include <mutex>
 #include <vector>
 
-/// What the ads SDK reported, as the bridge handles it on the main loop.
-enum class AdEvent : std::uint8_t {
-    VideoLoaded,
-    VideoFailed,
-    VideoOpening,
-    VideoReward,
-    VideoClosed,
-    InterstitialLoaded,
-    InterstitialFailed,
-    InterstitialOpening,
-    InterstitialClosed,
+/// The two kinds of ads the bridge keeps.
+enum class AdKind : std::uint8_t { Video, Interstitial };
+/// What the ads SDK reported about one ad.
+enum class AdStep : std::uint8_t { Loaded, Failed, Opening, Reward, Closed };
+/// One report, as the bridge handles it on the main loop.
+struct AdEvent {
+    AdKind kind;
+    AdStep step;
 };
 
 /// Carries ad events from the SDK's thread to the main loop, in the order they were raised.

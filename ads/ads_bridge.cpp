@@ -14,31 +14,6 @@ constexpr std::string_view kInterstitialReport = "插屏统计";
 
 }  // namespace
 
-void AdsSettings::Describe(engine::TypeBuilder<AdsSettings>& t) {
-    t.Field("videoIDHight", &AdsSettings::videoIDHight);
-    t.Field("videoIDHight1", &AdsSettings::videoIDHight1);
-    t.Field("videoIDHight2", &AdsSettings::videoIDHight2);
-    t.Field("videoIDMiddle", &AdsSettings::videoIDMiddle);
-    t.Field("videoIDMiddle1", &AdsSettings::videoIDMiddle1);
-    t.Field("videoIDMiddle2", &AdsSettings::videoIDMiddle2);
-    t.Field("videoIdLow", &AdsSettings::videoIdLow);
-    t.Field("videoIdLow1", &AdsSettings::videoIdLow1);
-    t.Field("videoIdLow2", &AdsSettings::videoIdLow2);
-    t.Field("interstitialIDHight", &AdsSettings::interstitialIDHight);
-    t.Field("interstitialIDHight1", &AdsSettings::interstitialIDHight1);
-    t.Field("interstitialIDHight2", &AdsSettings::interstitialIDHight2);
-    t.Field("interstitialIDMiddle", &AdsSettings::interstitialIDMiddle);
-    t.Field("interstitialIDMiddle1", &AdsSettings::interstitialIDMiddle1);
-    t.Field("interstitialIDMiddle2", &AdsSettings::interstitialIDMiddle2);
-    t.Field("interstitialIDLow", &AdsSettings::interstitialIDLow);
-    t.Field("interstitialIDLow1", &AdsSettings::interstitialIDLow1);
-    t.Field("interstitialIDLow2", &AdsSettings::interstitialIDLow2);
-    t.Field("videoTestId", &AdsSettings::videoTestId);
-    t.Field("interstitialTestId", &AdsSettings::interstitialTestId);
-    t.Field("analyticsAppId", &AdsSettings::analyticsAppId);
-    t.Field("testMode", &AdsSettings::testMode);
-}
-
 void AdsBridge::Describe(engine::TypeBuilder<AdsBridge>& t) {
     t.Method("ADSInterstitialShow", &AdsBridge::ADSInterstitialShow);
 }
@@ -48,24 +23,7 @@ void AdsBridge::Awake() {
     if (IsDestroyPending()) return;  // a second copy: the first one stays
 
     const auto settings = engine::ReadSettings<AdsSettings>("ads");
-    videoIDHight = settings.videoIDHight;
-    videoIDHight1 = settings.videoIDHight1;
-    videoIDHight2 = settings.videoIDHight2;
-    videoIDMiddle = settings.videoIDMiddle;
-    videoIDMiddle1 = settings.videoIDMiddle1;
-    videoIDMiddle2 = settings.videoIDMiddle2;
-    videoIdLow = settings.videoIdLow;
-    videoIdLow1 = settings.videoIdLow1;
-    videoIdLow2 = settings.videoIdLow2;
-    interstitialIDHight = settings.interstitialIDHight;
-    interstitialIDHight1 = settings.interstitialIDHight1;
-    interstitialIDHight2 = settings.interstitialIDHight2;
-    interstitialIDMiddle = settings.interstitialIDMiddle;
-    interstitialIDMiddle1 = settings.interstitialIDMiddle1;
-    interstitialIDMiddle2 = settings.interstitialIDMiddle2;
-    interstitialIDLow = settings.interstitialIDLow;
-    interstitialIDLow1 = settings.interstitialIDLow1;
-    interstitialIDLow2 = settings.interstitialIDLow2;
+    static_cast<AdUnitIds&>(*this) = settings;
     analyticsAppId = settings.analyticsAppId;
     videoTestId_ = settings.videoTestId;
     interstitialTestId_ = settings.interstitialTestId;
@@ -155,16 +113,17 @@ void AdsBridge::ReportOne(std::string_view name, std::string key, std::string va
 
 // --- rewarded video ---
 
-engine::AdEvents AdsBridge::VideoEvents(bool withFailure) const {
+engine::AdEvents AdsBridge::QueuedEvents(AdKind kind, bool withFailure) const {
     // The SDK calls these on its own thread: they only queue the event for Update.
     auto queue = events_;
+    auto push = [queue, kind](AdStep step) { return [=] { queue->Push({kind, step}); }; };
     engine::AdEvents events;
-    events.loaded = [queue] { queue->Push(AdEvent::VideoLoaded); };
-    events.opening = [queue] { queue->Push(AdEvent::VideoOpening); };
-    events.earnedReward = [queue] { queue->Push(AdEvent::VideoReward); };
-    events.closed = [queue] { queue->Push(AdEvent::VideoClosed); };
+    events.loaded = push(AdStep::Loaded);
     if (withFailure)
-        events.failedToLoad = [queue](const std::string&) { queue->Push(AdEvent::VideoFailed); };
+        events.failedToLoad = [raise = push(AdStep::Failed)](const std::string&) { raise(); };
+    events.opening = push(AdStep::Opening);
+    if (kind == AdKind::Video) events.earnedReward = push(AdStep::Reward);
+    events.closed = push(AdStep::Closed);
     return events;
 }
 
@@ -184,7 +143,7 @@ void AdsBridge::CreateNewVideoAd(const std::string& videoID) {
     ReportOne(kVideoReport, std::move(key), "0" + msg);
     adUnitId = std::move(unitId);
     if (!adsReady_) return;
-    rewardedAd_ = network_->CreateRewarded(adUnitId, VideoEvents(videoID.empty()));
+    rewardedAd_ = network_->CreateRewarded(adUnitId, QueuedEvents(AdKind::Video, videoID.empty()));
     rewardedAd_->Load();
 }
 
@@ -240,19 +199,6 @@ engine::Routine AdsBridge::AdEventReport() {
 
 // --- interstitial ---
 
-engine::AdEvents AdsBridge::InterstitialEvents(bool withFailure) const {
-    auto queue = events_;
-    engine::AdEvents events;
-    events.loaded = [queue] { queue->Push(AdEvent::InterstitialLoaded); };
-    if (withFailure)
-        events.failedToLoad = [queue](const std::string&) {
-            queue->Push(AdEvent::InterstitialFailed);
-        };
-    events.opening = [queue] { queue->Push(AdEvent::InterstitialOpening); };
-    events.closed = [queue] { queue->Push(AdEvent::InterstitialClosed); };
-    return events;
-}
-
 void AdsBridge::RequestInterstitial(const std::string& interstitialID) {
     if (!interstitialID.empty()) {
         adUnitInterId = interstitialIDLow;
@@ -265,8 +211,8 @@ void AdsBridge::RequestInterstitial(const std::string& interstitialID) {
         adUnitInterId = interstitialIDMiddle;
     }
     if (!adsReady_) return;
-    interstitialAd_ =
-        network_->CreateInterstitial(adUnitInterId, InterstitialEvents(interstitialID.empty()));
+    interstitialAd_ = network_->CreateInterstitial(
+        adUnitInterId, QueuedEvents(AdKind::Interstitial, interstitialID.empty()));
     interstitialAd_->Load();
 }
 
@@ -309,33 +255,40 @@ engine::Routine AdsBridge::InterstitialCooldown() {
 // --- events from the SDK, on the main loop ---
 
 void AdsBridge::Handle(AdEvent event) {
-    switch (event) {
-        case AdEvent::VideoLoaded:
-            ReportOne(kVideoReport, "视频激励广告被加载", "0" + msg);
-            break;
-        case AdEvent::VideoFailed:
-            OnVideoFailed();
-            break;
-        case AdEvent::VideoOpening:
-            ReportOne(kVideoReport, "视频激励广告被打开", "0" + msg);
-            break;
-        case AdEvent::VideoReward:
-            if (videoCallBack) videoCallBack();
-            ReportOne(kVideoReport, "激励视频被观看完毕", "1" + msg);
-            break;
-        case AdEvent::VideoClosed:
-            OnVideoClosed();
-            break;
-        case AdEvent::InterstitialLoaded:
+    if (event.kind == AdKind::Video) {
+        switch (event.step) {
+            case AdStep::Loaded:
+                ReportOne(kVideoReport, "视频激励广告被加载", "0" + msg);
+                break;
+            case AdStep::Failed:
+                OnVideoFailed();
+                break;
+            case AdStep::Opening:
+                ReportOne(kVideoReport, "视频激励广告被打开", "0" + msg);
+                break;
+            case AdStep::Reward:
+                if (videoCallBack) videoCallBack();
+                ReportOne(kVideoReport, "激励视频被观看完毕", "1" + msg);
+                break;
+            case AdStep::Closed:
+                OnVideoClosed();
+                break;
+        }
+        return;
+    }
+    switch (event.step) {
+        case AdStep::Loaded:
             ReportOne(kInterstitialReport, "插屏加载", "摘要：插屏广告被成功加载");
             break;
-        case AdEvent::InterstitialFailed:
+        case AdStep::Failed:
             OnInterstitialFailed();
             break;
-        case AdEvent::InterstitialOpening:
+        case AdStep::Opening:
             ReportOne(kInterstitialReport, "插屏展示", "摘要：插屏广告被成功显示");
             break;
-        case AdEvent::InterstitialClosed:
+        case AdStep::Reward:
+            break;  // interstitials give none
+        case AdStep::Closed:
             OnInterstitialClosed();
             break;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/ad_event_queue.h"
+#include "ads/ad_unit_ids.h"
 #include "core/base_mono_manager.h"
 #include "platform/ads/ads.h"
 #include "platform/analytics/analytics.h"
@@ -18,15 +19,9 @@
 /// reward to the caller and reports every step to analytics. A persistent scene singleton.
 /// The SDK raises its events on its own thread; they are queued and handled in Update, so
 /// every reward action and state change runs on the main loop.
-class AdsBridge : public BaseMonoManger<AdsBridge> {
+/// The unit ids (AdUnitIds) are read from the settings when the bridge is created.
+class AdsBridge : public BaseMonoManger<AdsBridge>, public AdUnitIds {
   public:
-    // Unit ids (from the settings): each tier's active id, then its two alternates.
-    std::string videoIDHight, videoIDHight1, videoIDHight2;
-    std::string videoIDMiddle, videoIDMiddle1, videoIDMiddle2;
-    std::string videoIdLow, videoIdLow1, videoIdLow2;
-    std::string interstitialIDHight, interstitialIDHight1, interstitialIDHight2;
-    std::string interstitialIDMiddle, interstitialIDMiddle1, interstitialIDMiddle2;
-    std::string interstitialIDLow, interstitialIDLow1, interstitialIDLow2;
     std::string analyticsAppId;  ///< empty: analytics is never started
 
     std::string msg;                      ///< label of the last show request
@@ -75,8 +70,7 @@ class AdsBridge : public BaseMonoManger<AdsBridge> {
     bool HasAllIds();
     void CreateNewVideoAd(const std::string& videoID);
     void RequestInterstitial(const std::string& interstitialID);
-    engine::AdEvents VideoEvents(bool withFailure) const;
-    engine::AdEvents InterstitialEvents(bool withFailure) const;
+    engine::AdEvents QueuedEvents(AdKind kind, bool withFailure) const;
     void Handle(AdEvent event);
     void OnVideoFailed();
     void OnVideoClosed();

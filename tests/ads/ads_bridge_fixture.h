@@ -21,7 +21,7 @@ namespace ads_test {
 
 /// Records analytics calls as short lines: "视频统计 本次请求高价视频=0", "start APP GooglePlay".
 class RecordingAnalytics final : public engine::Analytics {
-public:
+  public:
     void Start(std::string_view appId, std::string_view channel) override {
         Add("start " + std::string(appId) + " " + std::string(channel));
     }
@@ -44,7 +44,7 @@ public:
         return std::exchange(lines_, {});
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::string> lines_;
 };
@@ -52,13 +52,15 @@ private:
 /// A world with an ad bridge on a local network driven by a hand clock that follows the frames:
 /// before every frame, everything the network has due by then is delivered.
 class AdsBridgeTest : public testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     /// Unit ids of the test: "v" or "i", then h/m/l for the tier, then "" / 1 / 2.
     static std::string SettingsJson(bool testMode) {
-        nlohmann::json ads = {{"videoTestId", "vt"}, {"interstitialTestId", "it"},
-                              {"analyticsAppId", "app"}, {"testMode", testMode}};
+        nlohmann::json ads = {{"videoTestId", "vt"},
+                              {"interstitialTestId", "it"},
+                              {"analyticsAppId", "app"},
+                              {"testMode", testMode}};
         const std::pair<const char*, const char*> tiers[] = {
             {"videoIDHight", "vh"},         {"videoIDMiddle", "vm"},
             {"videoIdLow", "vl"},           {"interstitialIDHight", "ih"},
@@ -124,7 +126,7 @@ protected:
     engine::World world;
     AdsBridge* bridge = nullptr;
 
-private:
+  private:
     std::filesystem::path previousDataDir_, dataDir_;
     bool savedIsTasking_ = true;
 };

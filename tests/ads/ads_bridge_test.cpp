@@ -19,9 +19,9 @@ std::pair<Lines, Lines> ByKind(Lines lines) {
 
 TEST_F(AdsBridgeTest, StartUpRequestsBothAdsThenStartsAnalytics) {
     Begin();
-    EXPECT_EQ(analytics->Take(), (Lines{"视频统计 本次请求高价视频=0", "插屏统计 本次请求高价插屏=0",
-                                        "start app GooglePlay", "page_begin 主页面",
-                                        "page_end 主页面"}));
+    EXPECT_EQ(analytics->Take(),
+              (Lines{"视频统计 本次请求高价视频=0", "插屏统计 本次请求高价插屏=0",
+                     "start app GooglePlay", "page_begin 主页面", "page_end 主页面"}));
     EXPECT_EQ(bridge->RewardedAd()->UnitId(), "vh");
     EXPECT_EQ(bridge->InterstitialAd()->UnitId(), "ih");
     RunFor(0.5);
@@ -31,14 +31,18 @@ TEST_F(AdsBridgeTest, StartUpRequestsBothAdsThenStartsAnalytics) {
 }
 
 struct WaterfallCase {
+    std::string name;
     std::vector<engine::AdFillRate> fills;
     Lines video, interstitial;
     std::string videoId, interstitialId;
     bool loaded;
 };
 
-class AdsWaterfallTest : public AdsBridgeTest,
-                         public testing::WithParamInterface<WaterfallCase> {};
+void PrintTo(const WaterfallCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AdsWaterfallTest : public AdsBridgeTest, public testing::WithParamInterface<WaterfallCase> {};
 
 TEST_P(AdsWaterfallTest, RequestsDownTheTiers) {
     const WaterfallCase& c = GetParam();
@@ -56,34 +60,44 @@ TEST_P(AdsWaterfallTest, RequestsDownTheTiers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tiers, AdsWaterfallTest,
-    testing::Values(
-        WaterfallCase{{{"vh", 0}, {"ih", 0}},
-                      {"视频统计 高价视频请求失败=0", "视频统计 本次请求中价视频=0",
-                       "视频统计 视频激励广告被加载=0"},
-                      {"插屏统计 高价插屏请求失败=0", "插屏统计 本次请求中价插屏=0",
-                       "插屏统计 插屏加载=摘要：插屏广告被成功加载"},
-                      "vm", "im", true},
-        WaterfallCase{{{"vh", 0}, {"vm", 0}, {"ih", 0}, {"im", 0}},
-                      {"视频统计 高价视频请求失败=0", "视频统计 本次请求中价视频=0",
-                       "视频统计 中价视频请求失败=0", "视频统计 本次请求普通视频=0",
-                       "视频统计 视频激励广告被加载=0"},
-                      {"插屏统计 高价插屏请求失败=0", "插屏统计 本次请求中价插屏=0",
-                       "插屏统计 中价插屏请求失败=0", "插屏统计 本次请求普通插屏=0",
-                       "插屏统计 插屏加载=摘要：插屏广告被成功加载"},
-                      "vl", "il", true},
-        // The normal tier has no failure handler: nothing more is requested.
-        WaterfallCase{{{"vh", 0}, {"vm", 0}, {"vl", 0}, {"ih", 0}, {"im", 0}, {"il", 0}},
-                      {"视频统计 高价视频请求失败=0", "视频统计 本次请求中价视频=0",
-                       "视频统计 中价视频请求失败=0", "视频统计 本次请求普通视频=0"},
-                      {"插屏统计 高价插屏请求失败=0", "插屏统计 本次请求中价插屏=0",
-                       "插屏统计 中价插屏请求失败=0", "插屏统计 本次请求普通插屏=0"},
-                      "vl", "il", false}));
+    testing::Values(WaterfallCase{"HighFails",
+                                  {{"vh", 0}, {"ih", 0}},
+                                  {"视频统计 高价视频请求失败=0", "视频统计 本次请求中价视频=0",
+                                   "视频统计 视频激励广告被加载=0"},
+                                  {"插屏统计 高价插屏请求失败=0", "插屏统计 本次请求中价插屏=0",
+                                   "插屏统计 插屏加载=摘要：插屏广告被成功加载"},
+                                  "vm",
+                                  "im",
+                                  true},
+                    WaterfallCase{"HighAndMiddleFail",
+                                  {{"vh", 0}, {"vm", 0}, {"ih", 0}, {"im", 0}},
+                                  {"视频统计 高价视频请求失败=0", "视频统计 本次请求中价视频=0",
+                                   "视频统计 中价视频请求失败=0", "视频统计 本次请求普通视频=0",
+                                   "视频统计 视频激励广告被加载=0"},
+                                  {"插屏统计 高价插屏请求失败=0", "插屏统计 本次请求中价插屏=0",
+                                   "插屏统计 中价插屏请求失败=0", "插屏统计 本次请求普通插屏=0",
+                                   "插屏统计 插屏加载=摘要：插屏广告被成功加载"},
+                                  "vl",
+                                  "il",
+                                  true},
+                    // The normal tier has no failure handler: nothing more is requested.
+                    WaterfallCase{
+                        "EveryTierFails",
+                        {{"vh", 0}, {"vm", 0}, {"vl", 0}, {"ih", 0}, {"im", 0}, {"il", 0}},
+                        {"视频统计 高价视频请求失败=0", "视频统计 本次请求中价视频=0",
+                         "视频统计 中价视频请求失败=0", "视频统计 本次请求普通视频=0"},
+                        {"插屏统计 高价插屏请求失败=0", "插屏统计 本次请求中价插屏=0",
+                         "插屏统计 中价插屏请求失败=0", "插屏统计 本次请求普通插屏=0"},
+                        "vl",
+                        "il",
+                        false}),
+    [](const testing::TestParamInfo<WaterfallCase>& tier) { return tier.param.name; });
 
 TEST_F(AdsBridgeTest, TestModeSharesOneIdSoAHighFailureLooksLikeAMiddleOne) {
     Begin({{"vt", 0}}, AdViewer::Watch, /*isTasking=*/true);
     EXPECT_TRUE(bridge->TestMode());
-    for (const std::string* id : {&bridge->videoIDHight, &bridge->videoIDMiddle2,
-                                  &bridge->videoIdLow1})
+    for (const std::string* id :
+         {&bridge->videoIDHight, &bridge->videoIDMiddle2, &bridge->videoIdLow1})
         EXPECT_EQ(*id, "vt");
     EXPECT_EQ(bridge->interstitialIDMiddle1, "it");
     analytics->Take();
@@ -94,7 +108,8 @@ TEST_F(AdsBridgeTest, TestModeSharesOneIdSoAHighFailureLooksLikeAMiddleOne) {
     // Labels of shows are marked as tests.
     RunFor(1);
     bool rewarded = false;
-    bridge->ADSVideoShow(1, [&] { rewarded = true; }, "重新开始游戏");
+    bridge->ADSVideoShow(
+        1, [&] { rewarded = true; }, "重新开始游戏");
     EXPECT_EQ(bridge->msg, "测试重新开始游戏");
 }
 
@@ -104,13 +119,15 @@ TEST_F(AdsBridgeTest, FullyWatchedVideoRewardsOnTheMainLoopThenReportsAndRequest
     analytics->Take();
 
     std::thread::id actionThread;
-    bridge->ADSVideoShow(1, [&] {
-        actionThread = std::this_thread::get_id();
-        analytics->Add("reward action");
-    }, "看广告恢复生命值");
-    EXPECT_EQ(analytics->Take(),
-              (Lines{"视频统计 视频事件触发=摘要：看广告恢复生命值",
-                     "视频广告事件统计 视频事件触发=摘要：看广告恢复生命值"}));
+    bridge->ADSVideoShow(
+        1,
+        [&] {
+            actionThread = std::this_thread::get_id();
+            analytics->Add("reward action");
+        },
+        "看广告恢复生命值");
+    EXPECT_EQ(analytics->Take(), (Lines{"视频统计 视频事件触发=摘要：看广告恢复生命值",
+                                        "视频广告事件统计 视频事件触发=摘要：看广告恢复生命值"}));
     EXPECT_EQ(bridge->videoIndex, 1);
 
     // The network raises the reward on its worker; nothing runs until the bridge's frame.
@@ -119,11 +136,11 @@ TEST_F(AdsBridgeTest, FullyWatchedVideoRewardsOnTheMainLoopThenReportsAndRequest
     EXPECT_EQ(actionThread, std::thread::id());
     Frames(1);
     EXPECT_EQ(actionThread, std::this_thread::get_id());
-    EXPECT_EQ(analytics->Take(), (Lines{"视频统计 视频激励广告被打开=0看广告恢复生命值",
-                                        "reward action",
-                                        "视频统计 激励视频被观看完毕=1看广告恢复生命值",
-                                        "视频统计 本次请求高价视频=0看广告恢复生命值",
-                                        "视频统计 激励视频未被观看完毕=0看广告恢复生命值"}));
+    EXPECT_EQ(analytics->Take(),
+              (Lines{"视频统计 视频激励广告被打开=0看广告恢复生命值", "reward action",
+                     "视频统计 激励视频被观看完毕=1看广告恢复生命值",
+                     "视频统计 本次请求高价视频=0看广告恢复生命值",
+                     "视频统计 激励视频未被观看完毕=0看广告恢复生命值"}));
     // The waterfall starts again at the top, whose active id has moved to its first alternate.
     EXPECT_EQ(bridge->adUnitId, "vh1");
 }
@@ -133,13 +150,14 @@ TEST_F(AdsBridgeTest, EarlyClosedVideoGivesNoReward) {
     RunFor(0.5);
     analytics->Take();
     bool rewarded = false;
-    bridge->ADSVideoShow(1, [&] { rewarded = true; }, "x");
+    bridge->ADSVideoShow(
+        1, [&] { rewarded = true; }, "x");
     analytics->Take();
     RunFor(3);
     EXPECT_FALSE(rewarded);
-    EXPECT_EQ(analytics->Take(), (Lines{"视频统计 视频激励广告被打开=0x", "视频统计 本次请求高价视频=0x",
-                                        "视频统计 激励视频未被观看完毕=0x",
-                                        "视频统计 视频激励广告被加载=0x"}));
+    EXPECT_EQ(analytics->Take(),
+              (Lines{"视频统计 视频激励广告被打开=0x", "视频统计 本次请求高价视频=0x",
+                     "视频统计 激励视频未被观看完毕=0x", "视频统计 视频激励广告被加载=0x"}));
 }
 
 TEST_F(AdsBridgeTest, ShowingWithNothingLoadedLogsAndKeepsTheAction) {
@@ -147,7 +165,8 @@ TEST_F(AdsBridgeTest, ShowingWithNothingLoadedLogsAndKeepsTheAction) {
     RunFor(2);
     engine::LogCapture log;
     bool rewarded = false;
-    bridge->ADSVideoShow(1, [&] { rewarded = true; }, "x");
+    bridge->ADSVideoShow(
+        1, [&] { rewarded = true; }, "x");
     EXPECT_TRUE(log.Contains("激励视频加载失败"));
     EXPECT_TRUE(bridge->videoCallBack);
     EXPECT_EQ(bridge->videoIndex, 0);
@@ -217,10 +236,11 @@ TEST_F(AdsBridgeTest, InterstitialEventsReportInOrder) {
     analytics->Take();
     bridge->ADSInterstitialShow("无");
     RunFor(2.5);
-    EXPECT_EQ(analytics->Take(),
-              (Lines{"插屏统计 插屏事件触发=摘要：无", "插屏统计 插屏展示=摘要：插屏广告被成功显示",
-                     "插屏统计 本次请求高价插屏=0无", "插屏统计 观看完插屏=摘要：插屏广告被成功关闭",
-                     "插屏统计 插屏加载=摘要：插屏广告被成功加载"}));
+    EXPECT_EQ(
+        analytics->Take(),
+        (Lines{"插屏统计 插屏事件触发=摘要：无", "插屏统计 插屏展示=摘要：插屏广告被成功显示",
+               "插屏统计 本次请求高价插屏=0无", "插屏统计 观看完插屏=摘要：插屏广告被成功关闭",
+               "插屏统计 插屏加载=摘要：插屏广告被成功加载"}));
 }
 
 }  // namespace
