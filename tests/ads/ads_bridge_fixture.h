@@ -55,18 +55,18 @@ class AdsBridgeTest : public testing::Test {
   protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    /// Unit ids of the test: "v" or "i", then h/m/l for the tier, then "" / 1 / 2.
-    static std::string SettingsJson(bool testMode) {
-        nlohmann::json ads = {{"videoTestId", "vt"},
-                              {"interstitialTestId", "it"},
-                              {"analyticsAppId", "app"},
-                              {"testMode", testMode}};
+    /// Unit ids of the test: "v" or "i", then h/m/l for the tier, then "" / 1 / 2; then the
+    /// test's own changes.
+    std::string SettingsJson() const {
+        nlohmann::json ads = {
+            {"videoTestId", "vt"}, {"interstitialTestId", "it"}, {"analyticsAppId", "app"}};
         const std::pair<const char*, const char*> tiers[] = {
             {"videoIDHight", "vh"},         {"videoIDMiddle", "vm"},
             {"videoIdLow", "vl"},           {"interstitialIDHight", "ih"},
             {"interstitialIDMiddle", "im"}, {"interstitialIDLow", "il"}};
         for (auto [field, id] : tiers)
             for (const char* n : {"", "1", "2"}) ads[field + std::string(n)] = id + std::string(n);
+        ads.update(adsChanges);
         return nlohmann::json{{"ads", ads}}.dump();
     }
 
@@ -83,7 +83,7 @@ class AdsBridgeTest : public testing::Test {
     /// mode comes from the configuration's flag.
     void Begin(std::vector<engine::AdFillRate> fillRates = {},
                engine::AdViewer viewer = engine::AdViewer::Watch, bool isTasking = false) {
-        engine::WriteFileAtomic(dataDir_ / "settings.json", SettingsJson(false));
+        engine::WriteFileAtomic(dataDir_ / "settings.json", SettingsJson());
         engine::Settings::Reload();
         bool& flag = BaseMonoManager::GameManager::Instance()->Vars().gameConfig.isTasking;
         savedIsTasking_ = flag;
@@ -120,6 +120,7 @@ class AdsBridgeTest : public testing::Test {
     /// Runs frames covering `seconds`, plus one to handle what arrived last.
     void RunFor(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5) + 1); }
 
+    nlohmann::json adsChanges = nlohmann::json::object();  ///< applied over the test's settings
     std::shared_ptr<engine::ManualAdClock> clock = std::make_shared<engine::ManualAdClock>();
     std::shared_ptr<engine::LocalAdNetwork> network;
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();

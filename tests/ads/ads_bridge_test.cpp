@@ -113,6 +113,25 @@ TEST_F(AdsBridgeTest, TestModeSharesOneIdSoAHighFailureLooksLikeAMiddleOne) {
     EXPECT_EQ(bridge->msg, "测试重新开始游戏");
 }
 
+TEST_F(AdsBridgeTest, TestModeCanAlsoComeFromTheSettings) {
+    adsChanges = {{"testMode", true}};
+    Begin();
+    EXPECT_TRUE(bridge->TestMode());
+    EXPECT_EQ(bridge->RewardedAd()->UnitId(), "vt");
+    EXPECT_EQ(bridge->InterstitialAd()->UnitId(), "it");
+}
+
+// An empty normal-tier id would read as "no explicit id" and loop the middle tier for ever.
+TEST_F(AdsBridgeTest, AnEmptyUnitIdStopsTheAdsWithAnError) {
+    adsChanges = {{"videoIdLow", ""}};
+    engine::LogCapture log;
+    Begin({{"vh", 0}, {"vm", 0}});
+    RunFor(5);
+    EXPECT_TRUE(log.Contains("AdsBridge: an ad unit id in the settings is empty"));
+    EXPECT_EQ(bridge->RewardedAd(), nullptr);
+    EXPECT_EQ(bridge->InterstitialAd(), nullptr);
+}
+
 TEST_F(AdsBridgeTest, FullyWatchedVideoRewardsOnTheMainLoopThenReportsAndRequestsAgain) {
     Begin();
     RunFor(0.5);
