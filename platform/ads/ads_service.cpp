@@ -10,10 +10,11 @@ namespace engine {
 namespace {
 
 struct Service {
-    ManualAdClock clock;  // declared first: outlives the network's worker
     std::mutex mutex;
     std::shared_ptr<AdNetwork> network;
-    LocalAdNetwork* local = nullptr;  // the network when it is the default one
+    // The default network and its frame clock, which starts at 0 with each new network.
+    std::shared_ptr<LocalAdNetwork> local;
+    std::shared_ptr<ManualAdClock> clock;
     std::optional<AdViewer> viewer;
 };
 
@@ -53,13 +54,14 @@ void SetAdViewer(AdViewer viewer) {
 
 void AdvanceAdsClock(double seconds) {
     Service& service = TheService();
-    LocalAdNetwork* local = nullptr;
+    std::shared_ptr<LocalAdNetwork> local;
     {
         std::lock_guard lock(service.mutex);
-        service.clock.Set(seconds);
+        if (!service.local) return;
+        service.clock->Set(seconds);
         local = service.local;
     }
-    if (local) local->WaitForDue();
+    local->WaitForDue();
 }
 
 std::shared_ptr<AdNetwork> AdsService() {
@@ -68,12 +70,11 @@ std::shared_ptr<AdNetwork> AdsService() {
     if (!service.network) {
         // The network runs on the frame clock so that a headless run answers the same loads
         // on the same frames every time; in a window that clock follows the wall clock.
-        std::shared_ptr<const AdClock> clock(std::shared_ptr<void>(), &service.clock);
-        auto local = std::make_shared<LocalAdNetwork>(
+        service.clock = std::make_shared<ManualAdClock>();
+        service.local = std::make_shared<LocalAdNetwork>(
             ReadSettings<LocalAdNetworkSettings>("adNetwork"),
-            service.viewer.value_or(AdViewer::House), std::move(clock));
-        service.local = local.get();
-        service.network = std::move(local);
+            service.viewer.value_or(AdViewer::House), service.clock);
+        service.network = service.local;
     }
     return service.network;
 }
@@ -81,7 +82,8 @@ std::shared_ptr<AdNetwork> AdsService() {
 void SetAdsService(std::shared_ptr<AdNetwork> service) {
     std::lock_guard lock(TheService().mutex);
     TheService().network = std::move(service);
-    TheService().local = nullptr;
+    TheService().local.reset();
+    TheService().clock.reset();
 }
 
 }  // namespace engine
