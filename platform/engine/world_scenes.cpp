@@ -1,4 +1,6 @@
 // Scenes, templates and copies of objects.
+#include "platform/engine/file_io.h"
+#include "platform/engine/file_io.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/record_io.h"
@@ -44,7 +46,10 @@ void World::InstallTemplateLoader() {
     Assets::SetLoader<Template>(
         "template", [](const std::string& name) -> std::shared_ptr<Template> {
             World* world = World::Current();
-            if (!world) return nullptr;
+            // A missing template is only unresolved (asked for quietly); a broken one is logged.
+            if (!world || !IsSafeAssetName(name) || !AssetExists(TemplatePath(name))) {
+                return nullptr;
+            }
             SceneObject* original = world->LoadTemplate(name);
             if (!original) return nullptr;
             return std::make_shared<Template>(Template{name, Handle<SceneObject>(original)});
@@ -66,7 +71,9 @@ SceneObject* World::LoadTemplate(std::string_view templateName, std::string* err
         problem = "\"" + name + "\" is not a valid template name";
     } else if (std::find(templatesLoading_.begin(), templatesLoading_.end(), name) !=
                templatesLoading_.end()) {
-        problem = "template \"" + name + "\" contains itself";
+        // Reported by the outer load of the same template, with its path.
+        if (error) *error = "template \"" + name + "\" contains itself";
+        return nullptr;
     } else {
         templatesLoading_.push_back(name);
         try {

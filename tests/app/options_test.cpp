@@ -1,0 +1,86 @@
+// Command-line options and a real headless run of the executable.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+std::optional<app::AppOptions> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string e;
+    auto options = app::ParseOptions(args, e);
+    if (error) *error = e;
+    return options;
+}
+
+TEST(Options, ParsesTheTable) {
+    auto o = Parse({"--headless", "--scene", "GameScene", "--frames=600", "--seconds", "2.5",
+                    "--seed", "7", "--data-dir", "/tmp/x", "--assets", "/a"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->scene, "GameScene");
+    EXPECT_EQ(o->frames, 600);
+    EXPECT_DOUBLE_EQ(o->seconds, 2.5);
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->assets, "/a");
+    auto defaults = Parse({});
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->scene, "Splash");
+    EXPECT_FALSE(defaults->headless);
+    EXPECT_NE(app::HelpText().find("--data-dir DIR"), std::string::npos);
+}
+
+TEST(Options, RejectsBadInput) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--frames", "ten"}, "bad value \"ten\" for --frames"},
+        {{"--frames", "-1"}, "bad value \"-1\" for --frames"},
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--fly"}, "unknown option --fly"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--scene", ""}, "bad value \"\" for --scene"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// Runs the built game; returns its exit code and stdout.
+int RunGame(const std::string& args, std::string& out) {
+    const std::string command =
+        std::string(HEROCITY_BINARY_DIR) + "/herocity " + args + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
+    const int status = pclose(pipe.release());
+    return WEXITSTATUS(status);
+}
+
+TEST(Executable, HeadlessRunPrintsOneSummaryLine) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("herocity-run-" + std::to_string(getpid()));
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --frames 600 --seed 1 --data-dir " + dir.string(), out), 0);
+    EXPECT_EQ(out.rfind("herocity: scene Splash, 600 frames, ", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "log.txt"));
+
+    out.clear();
+    EXPECT_EQ(RunGame("--headless --seconds 1 --data-dir " + dir.string(), out), 0);
+    EXPECT_NE(out.find(", 60 frames, "), std::string::npos) << out;
+    out.clear();
+    EXPECT_EQ(RunGame("--headless --scene NoSuchScene --data-dir " + dir.string(), out), 1);
+    EXPECT_EQ(RunGame("--frames x", out), 2);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Scenes and templates from JSON: loading, switching, persistence, copies and bad files.
+#include "tests/engine/engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Component;
+using engine::Handle;
+using engine::SceneObject;
+
+class Link : public Component {
+  public:
+    Handle<SceneObject> other;
+    Handle<Link> peer;
+    Handle<engine::Transform> anchor;
+    std::vector<Handle<SceneObject>> list;
+    int hp = 10;
+    static void Describe(engine::TypeBuilder<Link>& t) {
+        t.Field("other", &Link::other)
+            .Field("peer", &Link::peer)
+            .Field("anchor", &Link::anchor)
+            .Field("list", &Link::list)
+            .Field("hp", &Link::hp);
+    }
+};
+
+class Keeper : public Component {
+  public:
+    void Awake() override { Object().MarkPersistent(); }
+};
+
+class ScenesTest : public EngineTest {
+  protected:
+    ScenesTest() {
+        engine::Registry::Global().Register<Link>("Test.Link");
+        engine::Registry::Global().Register<Keeper>("Test.Keeper");
+    }
+};
+
+TEST_F(ScenesTest, SceneSwitchKeepsPersistentObjects) {
+    WriteAsset("scenes/First.json", R"({"objects": [
+        {"name": "Manager", "components": [{"type": "Test.Keeper"}]},
+        {"name": "Level1", "tag": "Ground", "layer": 7, "children": [{"name": "Tree"}]}
+    ]})");
+    WriteAsset("scenes/Second.json", R"({"objects": [{"name": "Level2"}]})");
+    world().LoadSceneNow("First");
+    EXPECT_EQ(world().SceneName(), "First");
+    EXPECT_EQ(world().LiveObjectCount(), 3u);
+    SceneObject* level1 = world().Find("Level1");
+    ASSERT_NE(level1, nullptr);
+    EXPECT_EQ(level1->Layer(), 7);
+    EXPECT_EQ(world().FindWithTag("Ground"), level1);
+    EXPECT_EQ(world().Find("Level1/Tree"), level1->FindChild("Tree"));
+    Handle<SceneObject> manager(world().Find("Manager"));
+
+    world().LoadScene("Second");  // at the end of the frame
+    EXPECT_NE(world().Find("Level1"), nullptr);
+    Frames(1);
+    EXPECT_EQ(world().SceneName(), "Second");
+    EXPECT_EQ(world().Find("Level1"), nullptr);
+    EXPECT_NE(world().Find("Level2"), nullptr);
+    EXPECT_TRUE(manager);
+    EXPECT_EQ(world().LiveObjectCount(), 2u);
+}
+
+TEST_F(ScenesTest, AsyncLoadReportsProgressAndHoldsActivation) {
+    std::string objects;
+    for (int i = 0; i < 10; ++i) objects += std::string(i ? "," : "") + R"({"name": "O"})";
+    WriteAsset("scenes/Big.json", R"({"objects": [)" + objects + "]}");
+    world().CreateObject("Old");
+    engine::World small(engine::WorldOptions{nullptr, true, 3});
+    small.CreateObject("Old");
+    std::shared_ptr<engine::AsyncLoad> load = small.LoadSceneAsync("Big");
+    load->SetAllowActivation(false);
+    std::vector<float> progress;
+    for (int i = 0; i < 8; ++i) {
+        small.Step(1.0f / 60);
+        progress.push_back(load->Progress());
+    }
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GT(progress.front(), 0.0f);
+    EXPECT_LT(progress[1], 0.9f);  // 3 objects a frame: not done after the first frames
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_NE(small.Find("Old"), nullptr);  // held: the old scene stays
+    load->SetAllowActivation(true);
+    small.Step(1.0f / 60);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
+    EXPECT_EQ(small.Find("Old"), nullptr);
+    EXPECT_EQ(small.LiveObjectCount(), 10u);
+    world().MakeCurrent();
+}
+
+TEST_F(ScenesTest, TemplateCopyReferencesPointInsideTheCopy) {
+    WriteAsset("templates/PreFabs/Pair.json", R"({"object": {
+        "id": 1, "name": "Pair",
+        "components": [{"type": "Test.Link", "id": 2,
+                        "fields": {"other": 3, "peer": 4, "anchor": 3, "list": [1, 3], "hp": 7}}],
+        "children": [{"id": 3, "name": "Child",
+                      "components": [{"type": "Test.Link", "id": 4, "fields": {"peer": 2}}]}]
+    }})");
+    SceneObject* a = world().Instantiate("PreFabs/Pair", glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+    SceneObject* b =
+        world().Instantiate("PreFabs/Pair", glm::vec3(-1, 0, 0), glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(a && b);
+    for (SceneObject* copy : {a, b}) {
+        Link* top = copy->GetComponent<Link>();
+        SceneObject* child = copy->FindChild("Child");
+        Link* bottom = child->GetComponent<Link>();
+        EXPECT_EQ(top->hp, 7);
+        EXPECT_EQ(top->other.Get(), child);
+        EXPECT_EQ(top->peer.Get(), bottom);
+        EXPECT_EQ(top->anchor.Get(), &child->Transform());
+        EXPECT_EQ(top->list[0].Get(), copy);
+        EXPECT_EQ(top->list[1].Get(), child);
+        EXPECT_EQ(bottom->peer.Get(), top);
+    }
+    EXPECT_EQ(a->Transform().Position(), glm::vec3(1, 2, 3));
+
+    // A copy of a live object also points inside itself, and outside references stay.
+    SceneObject* outside = world().CreateObject("Outside");
+    a->GetComponent<Link>()->list.emplace_back(outside);
+    SceneObject* c = world().Instantiate(*a, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    Link* ctop = c->GetComponent<Link>();
+    EXPECT_EQ(ctop->other.Get(), c->FindChild("Child"));
+    EXPECT_EQ(ctop->list[2].Get(), outside);
+    EXPECT_EQ(world().LiveObjectCount(), 7u);
+}
+
+TEST_F(ScenesTest, SceneCanPlaceTemplateCopies) {
+    WriteAsset("templates/Box.json", R"({"object": {"name": "Box", "tag": "Car",
+        "components": [{"type": "Test.Link", "fields": {"hp": 3}}]}})");
+    WriteAsset("scenes/Yard.json", R"({"objects": [
+        {"template": "Box", "name": "Box1", "transform": {"position": [5, 0, 0]}},
+        {"template": "Box", "active": false}
+    ]})");
+    world().LoadSceneNow("Yard");
+    SceneObject* box1 = world().Find("Box1");
+    ASSERT_NE(box1, nullptr);
+    EXPECT_EQ(box1->Tag(), "Car");
+    EXPECT_EQ(box1->GetComponent<Link>()->hp, 3);
+    EXPECT_EQ(box1->Transform().Position(), glm::vec3(5, 0, 0));
+    EXPECT_FALSE(world().Roots()[1]->ActiveSelf());
+}
+
+struct BadCase {
+    const char* json;
+    const char* message;  // what the error must contain
+};
+
+TEST_F(ScenesTest, BadScenesFailWithFilePathAndExpectation) {
+    const BadCase cases[] = {
+        {R"({"objects": [ {"name": 3} ]})",
+         "assets/scenes/Bad.json: at /objects/0/name: expected string, got number 3"},
+        {R"({"objects": [ {"components": [{"type": "Nope"}]} ]})",
+         "at /objects/0/components/0/type: unknown component type \"Nope\""},
+        {R"({"objects": [ {"components": [{"type": "Test.Link", "fields": {"hq": 1}}]} ]})",
+         "at /objects/0/components/0/fields: unknown field \"hq\" of Test.Link"},
+        {R"({"objects": [ {"components": [{"type": "Test.Link", "fields": {"hp": "x"}}]} ]})",
+         "at /objects/0/components/0/fields/hp: expected int, got string \"x\""},
+        {R"({"objects": [ {"components": [{"type": "Test.Link", "fields": {"other": 9}}]} ]})",
+         "at /objects/0/components/0/fields/other: no object or component has id 9"},
+        {R"({"objects": [ {"id": 1}, {"components": [{"type": "Test.Link", "fields": {"peer": 1}}]} ]})",
+         "at /objects/1/components/0/fields/peer: id 1 is object"},
+        {R"({"objects": [ {"id": 1}, {"id": 1} ]})", "at /objects/1/id: id 1 is used twice"},
+        {R"({"objects": [ {"transform": {"position": [1, 2]}} ]})",
+         "at /objects/0/transform/position: expected vec3"},
+        {R"({"objects": [ {"layer": 40} ]})", "at /objects/0/layer: expected layer 0..31"},
+        {R"({"objects": [ {"colour": 1} ]})", "unknown key \"colour\" in an object"},
+        {R"({"objects": [ {"template": "Missing"} ]})",
+         "at /objects/0/template: template \"Missing\" cannot be used"},
+        {R"({"objects": [ )", "assets/scenes/Bad.json: malformed JSON"},
+        {R"({"things": []})", "unknown key \"things\" in a scene"},
+    };
+    for (const BadCase& c : cases) {
+        WriteAsset("scenes/Bad.json", c.json);
+        engine::LogCapture quiet;
+        try {
+            world().LoadSceneNow("Bad");
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const engine::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << "got: " << e.what() << "\nwanted: " << c.message;
+        }
+        EXPECT_EQ(world().LiveObjectCount(), 0u) << "half-built objects left by " << c.json;
+    }
+    EXPECT_THROW(world().LoadSceneNow("../secrets"), engine::LoadError);
+    EXPECT_THROW(world().LoadSceneNow("NoSuchScene"), engine::LoadError);
+}
+
+TEST_F(ScenesTest, BadTemplateAtRunTimeIsLoggedOnceAndGivesNothing) {
+    WriteAsset("templates/Broken.json", R"({"object": {"components": [{"type": "Nope"}]}})");
+    engine::LogCapture log;
+    EXPECT_EQ(world().Instantiate("Broken"), nullptr);
+    EXPECT_EQ(world().Instantiate("Broken"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("assets/templates/Broken.json: at /object/components/0/type"));
+    WriteAsset("templates/Self.json", R"({"object": {"children": [{"template": "Self"}]}})");
+    EXPECT_EQ(world().Instantiate("Self"), nullptr);
+    EXPECT_TRUE(log.Contains("contains itself"));
+}
+
+TEST_F(ScenesTest, RuntimeSceneSwitchToABadSceneKeepsTheOldOne) {
+    WriteAsset("scenes/Good.json", R"({"objects": [{"name": "Stay"}]})");
+    WriteAsset("scenes/Bad.json", R"({"objects": [{"name": 1}]})");
+    world().LoadSceneNow("Good");
+    engine::LogCapture log;
+    world().LoadScene("Bad");
+    Frames(1);
+    EXPECT_TRUE(log.Contains("scene Bad not loaded"));
+    EXPECT_NE(world().Find("Stay"), nullptr);
+    std::shared_ptr<engine::AsyncLoad> load = world().LoadSceneAsync("Bad");
+    Frames(3);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_NE(load->Error(), "");
+    EXPECT_NE(world().Find("Stay"), nullptr);
+}
+
+}  // namespace
+}  // namespace enginetest
