@@ -1,5 +1,6 @@
 #include "app/game.h"
 #include "app/options.h"
+#include "app/print_save.h"
 
 #include <cstdio>
 #include <string>
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
     }
+    if (options->printSave) return app::PrintSave(*options);
     return app::RunGame(*options);
 }

@@ -65,6 +65,8 @@ const std::vector<OptionSpec>& Table() {
              if (viewer) engine::SetAdViewer(*viewer);
              return viewer.has_value();
          }},
+        {"--print-save", "", "print the save archive of the data folder as JSON and exit",
+         [](AppOptions& o, const std::string&) { return o.printSave = true; }},
         {"--help", "", "show this list",
          [](AppOptions& o, const std::string&) { return o.help = true; }},
     };

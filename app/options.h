@@ -18,6 +18,7 @@ struct AppOptions {
     std::string dataDir;  ///< "" = the user data folder of SDL_GetPrefPath
     std::string assets;   ///< "" = the compiled-in assets folder
     bool help = false;
+    bool printSave = false;  ///< print the restored save archive as JSON and exit
 };
 
 /// The parsed options, or nothing with `error` set ("--frames needs a whole number", ...).

@@ -7,6 +7,7 @@
 #include "core/player_rules.h"
 #include "core/save_archive.h"
 #include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
 
 namespace BaseMonoManager {
 
@@ -132,11 +133,11 @@ engine::SceneObject* GameManager::GetZhunXingEnemy() {
 }
 
 void GameManager::SetAchive() {
-    StoreArchive(Vars());
+    StoreArchive(Vars(), engine::Prefs::Store());
 }
 
 void GameManager::GetAchive() {
-    RestoreArchive(Vars());
+    RestoreArchive(Vars(), engine::Prefs::Store());
 }
 
 void GameManager::Awake() {

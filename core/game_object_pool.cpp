@@ -33,9 +33,9 @@ engine::SceneObject* GameObjectPool::GetGameObjectInPool(PoolGameType name) {
 void GameObjectPool::AddPoolGameObject(PoolGameType name) {
     auto& pool = _gamePools[name];
     for (int i = 0; i < kRefillCount; ++i) {
-        const ConfigAssetRef* source = GetGameObjectInManager(name);
+        const engine::TemplateRef* source = GetGameObjectInManager(name);
         engine::SceneObject* copy =
-            source ? GetWorld().Instantiate(source->name, &Transform()) : nullptr;
+            source ? GetWorld().Instantiate(source->Name(), &Transform()) : nullptr;
         if (!copy) {
             engine::Log::Warn("对象[{}]为空", PoolGameTypeName(name));
             continue;
@@ -45,11 +45,11 @@ void GameObjectPool::AddPoolGameObject(PoolGameType name) {
     }
 }
 
-const ConfigAssetRef* GameObjectPool::GetGameObjectInManager(PoolGameType name) {
+const engine::TemplateRef* GameObjectPool::GetGameObjectInManager(PoolGameType name) {
     auto* manager = BaseMonoManager::GameManager::Instance();
     if (!manager) return nullptr;
     for (const auto& res : manager->Vars().gameObjectPoolRes) {
-        if (res.poolGameType == name) return res.goPool.IsSet() ? &res.goPool : nullptr;
+        if (res.poolGameType == name) return res.goPool.Empty() ? nullptr : &res.goPool;
     }
     return nullptr;
 }

@@ -8,8 +8,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/type_builder.h"
-
-struct ConfigAssetRef;
+#include "platform/engine/world.h"
 
 /// A pool of inactive scene objects per kind, refilled ten at a time from the templates of
 /// ManagerVars::gameObjectPoolRes.
@@ -32,7 +31,7 @@ class GameObjectPool : public engine::Component {
     // Adds ten copies of the template of `name` under this object (a warning per missing one).
     void AddPoolGameObject(PoolGameType name);
     // The template of `name` in the configuration asset, or null.
-    const ConfigAssetRef* GetGameObjectInManager(PoolGameType name);
+    const engine::TemplateRef* GetGameObjectInManager(PoolGameType name);
 };
 
 /// The enumerator name of a pool kind ("NONE"), or its value.

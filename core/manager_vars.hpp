@@ -2,13 +2,22 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/manager_vars_enums.hpp"
 #include "core/manager_vars_refs.hpp"
 #include "core/pool_game_type.hpp"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+template <class E>
+class EnumBuilder;
+}  // namespace engine
 
 /// The game's configuration asset "Manager": authored tables plus the player's progress for the
 /// run. One shared instance per run, reached through GameManager::Vars().
@@ -32,6 +41,9 @@ class ManagerVars {
     /// UI reference resolution.
     struct PanelConfig {
         glm::vec2 defcultSceneSize{1280.0f, 720.0f};  ///< resolution the UI was authored for
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<PanelConfig>& t);
     };
 
     /// Version text and settings toggles.
@@ -41,6 +53,9 @@ class ManagerVars {
         bool isShaking = true;    ///< shake setting (settings panel)
         bool isTasking = true;    ///< test mode of the ad bridge's analytics
         bool isHulk = true;       ///< true: the brute is the main hero, false: the flying hero
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<GameConfig>& t);
     };
 
     /// Daily sign-in state; saved.
@@ -48,6 +63,9 @@ class ManagerVars {
         bool isSign = false;   ///< today's reward has been taken
         std::string signDay;   ///< last sign-in date, "yyyy:MM:dd"
         int signDayCount = 0;  ///< sign-in rewards taken so far
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<SignConfig>& t);
     };
 
     /// One skin (role) of the role panel.
@@ -59,6 +77,9 @@ class ManagerVars {
         int bloodStength = 0;             ///< health bar, 0..10
         int fitStength = 0;               ///< attack bar, 0..10
         int speedStength = 0;             ///< speed bar, 0..10
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<SkinInfo>& t);
     };
 
     /// One base or special skill of a hero.
@@ -67,6 +88,9 @@ class ManagerVars {
         bool isLock = false;                      ///< not available yet
         int lv = 0;                               ///< skill level
         SpriteRef skillSprite;                    ///< icon
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<SkillInfo>& t);
     };
 
     /// The player's progress and the hero tables.
@@ -87,6 +111,9 @@ class ManagerVars {
         std::vector<int> playerCirValueLvUp;     ///< crime points needed to leave crime level i
         int defcultHP = 0;                       ///< maximum HP
         int HP = 0;                              ///< current HP
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<PlayerConfig>& t);
     };
 
     /// One achievement of the achievement panel.
@@ -94,6 +121,9 @@ class ManagerVars {
         std::string achievenmentInfo;  ///< the achievement's text
         bool isFinish = false;         ///< the goal is met
         bool isGet = false;            ///< the reward was collected; entries 0..2 saved
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<AchievementInfo>& t);
     };
 
     /// Display texts and coin reward of one mission level.
@@ -102,12 +132,18 @@ class ManagerVars {
         std::string levelShow;      ///< level title
         std::string levelInfoShow;  ///< level description
         int rewardCount = 0;        ///< coin reward for finishing the level
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<MessionLevelConfig>& t);
     };
 
     /// One entry of the sound table.
     struct AudioInfo {
         SoundType audioType = SoundType::None;  ///< sound identifier
         SoundRef audioClip;                     ///< the sound
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<AudioInfo>& t);
     };
 
     /// The sound table.
@@ -115,18 +151,27 @@ class ManagerVars {
         std::vector<AudioInfo> audioInfo;  ///< sounds by identifier
         bool isMute = false;               ///< carried, not read
         float val = 1.0f;                  ///< carried, not read
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<AudioConfig>& t);
     };
 
     /// One template of the object pool.
     struct GameObjectPoolRes {
         PoolGameType poolGameType = PoolGameType::NONE;  ///< pool kind
         TemplateRef goPool;                              ///< object template
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<GameObjectPoolRes>& t);
     };
 
     /// One effect template of the (unread) effect table.
     struct EffectInfo {
         JinnegEffectType effectType = JinnegEffectType::无敌冲刺;  ///< effect kind
         TemplateRef effectGo;                                      ///< effect template
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<EffectInfo>& t);
     };
 
     /// Effect, crime-icon and coin templates; not read by the game.
@@ -134,6 +179,9 @@ class ManagerVars {
         std::vector<EffectInfo> effectInfo;  ///< effect templates
         std::vector<SpriteRef> crimeSprite;  ///< crime-level icons
         TemplateRef money;                   ///< coin template
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<Res>& t);
     };
 
     /// One story mission level.
@@ -142,6 +190,9 @@ class ManagerVars {
         std::vector<int> messionCode;  ///< the level's steps, indexes into ManagerVars::messionCode
         int messionComplete = 0;       ///< steps done (run-time counter)
         std::string levelInfo;         ///< not read
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<MessionSysetm>& t);
     };
 
     /// One story mission step.
@@ -150,6 +201,9 @@ class ManagerVars {
         std::string messionInfo;                              ///< task text shown to the player
         MessionType messionType = MessionType::击杀普通敌人;  ///< step kind
         std::string code_Paramer;  ///< "x,y,z" position or "n~n~..." enemy counts
+
+        /// Describes the authored fields.
+        static void Describe(engine::TypeBuilder<MessionCode>& t);
     };
 
     PanelConfig panelConfig;                              ///< UI reference resolution
@@ -166,6 +220,14 @@ class ManagerVars {
     int storyGameLV = 0;                                  ///< current story level
     GameType gameType = GameType::GTA_GAME;               ///< mode chosen in the menu
 
-    /// The shared instance, loaded from the asset "Manager" on first use.
+    /// Describes the authored fields.
+    static void Describe(engine::TypeBuilder<ManagerVars>& t);
+
+    /// The shared instance of the run, loaded from the asset "Manager" on first use; throws
+    /// engine::LoadError when the asset is missing or unusable (the game cannot start then).
     static ManagerVars& GetManagerVars();
+    /// Reads and checks a "Manager" tree; throws engine::LoadError naming the file and the field.
+    static ManagerVars FromJson(const nlohmann::json& json, std::string_view fileName);
+    /// Reloads the shared instance from the asset in place (tests start from authored values).
+    static void ReloadForTests();
 };

@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+namespace engine {
+template <class E>
+class EnumBuilder;
+}  // namespace engine
+
 /// Mode of the main game, chosen in the menu.
 enum class GameType : std::int32_t {
     GTA_GAME = 0,      ///< free roam
@@ -72,3 +77,9 @@ enum class SoundType : std::int32_t {
     拳击_BOOS敌人发射子弹 = 33,
     拳击_BOOS敌人发射火箭 = 34,
 };
+
+/// Member names of the enumerations above, for reading and writing them by name.
+void DescribeEnum(engine::EnumBuilder<GameType>& e);
+void DescribeEnum(engine::EnumBuilder<JinnegEffectType>& e);
+void DescribeEnum(engine::EnumBuilder<MessionType>& e);
+void DescribeEnum(engine::EnumBuilder<SoundType>& e);

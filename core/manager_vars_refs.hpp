@@ -1,16 +1,17 @@
 #pragma once
 
-#include <string>
+#include "platform/engine/assets.h"
 
-/// A named reference to an asset that may not exist yet; the name is kept as authored.
-struct ConfigAssetRef {
-    std::string name;  ///< asset name such as "Textures/Skin_0"; empty = none
-    /// True when a name is set.
-    bool IsSet() const { return !name.empty(); }
-    bool operator==(const ConfigAssetRef&) const = default;
-};
+// Asset kinds the configuration names. Their services (rendering, UI, audio, scenes) provide the
+// loaders; until then a reference keeps its name and is reported as unresolved.
+namespace engine {
+class Texture;
+class Sprite;
+class AudioClip;
+struct Template;
+}  // namespace engine
 
-using TextureRef = ConfigAssetRef;   ///< texture by name
-using SpriteRef = ConfigAssetRef;    ///< sprite by name
-using SoundRef = ConfigAssetRef;     ///< sound clip by name
-using TemplateRef = ConfigAssetRef;  ///< object template by name
+using TextureRef = engine::AssetRef<engine::Texture>;    ///< texture by name
+using SpriteRef = engine::AssetRef<engine::Sprite>;      ///< UI sprite by name
+using SoundRef = engine::AssetRef<engine::AudioClip>;    ///< sound clip by name
+using TemplateRef = engine::AssetRef<engine::Template>;  ///< object template by name

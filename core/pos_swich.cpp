@@ -37,4 +37,13 @@ void PosSwich::RotationAt(engine::SceneObject* obj, engine::SceneObject* target)
     RotationAt(obj, target->Transform().Position());
 }
 
+engine::Tween PosSwich::RotationAt(engine::SceneObject* obj, engine::SceneObject* target,
+                                   float time) {
+    if (!obj || !target) return {};
+    // The facing yaw is computed without turning the object; the tween does the turning.
+    const float yaw = FacingYaw(obj->Transform(), target->Transform().Position());
+    return engine::Tween::Rotate(*obj, glm::vec3{0.0f, yaw, 0.0f}, time)
+        .SetEase(engine::Ease::Linear);
+}
+
 }  // namespace Tools

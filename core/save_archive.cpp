@@ -89,13 +89,13 @@ bool DecodeArchive(std::string_view text, ManagerVars& vars) {
     return true;
 }
 
-void StoreArchive(const ManagerVars& vars) {
-    engine::Prefs::SetString(kSaveArchiveKey, EncodeArchive(vars));
+void StoreArchive(const ManagerVars& vars, engine::PrefsStore& prefs) {
+    prefs.SetString(kSaveArchiveKey, EncodeArchive(vars));
 }
 
-void RestoreArchive(ManagerVars& vars) {
-    if (!engine::Prefs::HasKey(kSaveArchiveKey)) return;
-    const std::string stored = engine::Prefs::GetString(kSaveArchiveKey);
+void RestoreArchive(ManagerVars& vars, const engine::PrefsStore& prefs) {
+    if (!prefs.HasKey(kSaveArchiveKey)) return;
+    const std::string stored = prefs.GetString(kSaveArchiveKey);
     if (!DecodeArchive(stored, vars)) {
         engine::Log::Warn("save archive \"{}\" is damaged: restored up to its first bad item",
                           stored);

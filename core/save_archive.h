@@ -5,6 +5,10 @@
 
 class ManagerVars;
 
+namespace engine {
+class PrefsStore;
+}
+
 /// Prefs key under which the main game's progress is stored.
 inline constexpr const char* kSaveArchiveKey = "archiveSign";
 
@@ -17,9 +21,9 @@ std::string EncodeArchive(const ManagerVars& vars);
 /// values, the others stay as they were. Returns true when every item was restored.
 bool DecodeArchive(std::string_view text, ManagerVars& vars);
 
-/// Stores the archive of `vars` in the prefs store under kSaveArchiveKey.
-void StoreArchive(const ManagerVars& vars);
+/// Stores the archive of `vars` in `prefs` under kSaveArchiveKey.
+void StoreArchive(const ManagerVars& vars, engine::PrefsStore& prefs);
 
-/// Restores `vars` from the prefs store: nothing without a stored value (first run); a value
-/// that does not match restores up to its first bad item, with a warning in the log.
-void RestoreArchive(ManagerVars& vars);
+/// Restores `vars` from `prefs`: nothing without a stored value (first run); a value that
+/// does not match restores up to its first bad item, with a warning in the log.
+void RestoreArchive(ManagerVars& vars, const engine::PrefsStore& prefs);
