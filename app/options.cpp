@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/ads/ads.h"
+
 #include <charconv>
 #include <functional>
 
@@ -56,6 +58,13 @@ const std::vector<OptionSpec>& Table() {
          [](AppOptions& o, const std::string& v) { return !(o.dataDir = v).empty(); }},
         {"--assets", "DIR", "the assets folder",
          [](AppOptions& o, const std::string& v) { return !(o.assets = v).empty(); }},
+        {"--ads", "watch|close|nofill",
+         "what the local ad network's viewer does (default: the house ad; headless: watch)",
+         [](AppOptions&, const std::string& v) {
+             const auto viewer = engine::ParseAdViewer(v);
+             if (viewer) engine::SetAdViewer(*viewer);
+             return viewer.has_value();
+         }},
         {"--print-save", "", "print the save archive of the data folder as JSON and exit",
          [](AppOptions& o, const std::string&) { return o.printSave = true; }},
         {"--help", "", "show this list",

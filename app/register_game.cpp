@@ -1,6 +1,8 @@
 #include "app/register_game.h"
 
+#include "ads/ads_components.h"
 #include "core/core_components.h"
+#include "data/data_components.h"
 
 // Each game folder adds its header and one call below, e.g.
 //   #include "core/register.h"   ...   RegisterCoreComponents(registry);
@@ -9,6 +11,8 @@ namespace app {
 
 void RegisterGameComponents(engine::Registry& registry) {
     RegisterCoreComponents(registry);
+    RegisterAdsComponents(registry);
+    RegisterDataComponents(registry);
 }
 
 }  // namespace app

@@ -1,0 +1,94 @@
+#include "platform/settings/settings.h"
+
+#include <memory>
+
+#include "platform/engine/file_io.h"
+#include "platform/engine/log.h"
+#include "platform/engine/paths.h"
+
+namespace engine::Settings {
+namespace {
+
+Layer Parse(std::string file, const std::optional<std::string>& text, bool required) {
+    Layer layer{std::move(file)};
+    if (!text) {
+        if (required)
+            Log::Error("settings: {} cannot be read; the built-in defaults are used", layer.file);
+        return layer;
+    }
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& error) {
+        Log::Error("settings: {} does not parse ({}); its values are not used", layer.file,
+                   error.what());
+        return layer;
+    }
+    if (!root.is_object()) {
+        Log::Error("settings: {}: expected an object of sections, got {}; its values are not used",
+                   layer.file, DescribeJson(root));
+        return layer;
+    }
+    layer.root = std::move(root);
+    return layer;
+}
+
+std::unique_ptr<Layer>& DefaultsSlot() {
+    static std::unique_ptr<Layer> layer;
+    return layer;
+}
+
+std::unique_ptr<Layer>& OverridesSlot() {
+    static std::unique_ptr<Layer> layer;
+    return layer;
+}
+
+}  // namespace
+
+const Layer& Defaults() {
+    auto& slot = DefaultsSlot();
+    if (!slot)
+        slot = std::make_unique<Layer>(
+            Parse(AssetPath(kDefaultsFile), ReadAssetText(kDefaultsFile), /*required=*/true));
+    return *slot;
+}
+
+const Layer& Overrides() {
+    auto& slot = OverridesSlot();
+    if (!slot) {
+        const auto file = DataDir() / kOverrideFile;
+        slot = std::make_unique<Layer>(Parse(file.string(), ReadFileText(file), false));
+    }
+    return *slot;
+}
+
+void Reload() {
+    DefaultsSlot().reset();
+    OverridesSlot().reset();
+}
+
+const nlohmann::json* Section(const Layer& layer, std::string_view section) {
+    const auto it = layer.root.find(section);
+    if (it == layer.root.end()) return nullptr;
+    if (!it->is_object()) {
+        Log::Error("settings: {}: at /{}: expected an object, got {}; its values are not used",
+                   layer.file, section, DescribeJson(*it));
+        return nullptr;
+    }
+    return &*it;
+}
+
+bool ReadKey(const TypeInfo& type, const Layer& layer, std::string_view section,
+             const std::string& key, const nlohmann::json& value, void* record) {
+    ReadContext ctx(layer.file);
+    PathScope inSection(ctx.at, section);
+    try {
+        ReadFields(type, nlohmann::json{{key, value}}, record, ctx);
+        return true;
+    } catch (const LoadError& error) {
+        Log::Error("settings: {}; ignored, the default stays", error.what());
+        return false;
+    }
+}
+
+}  // namespace engine::Settings
