@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/view_setup.h"
+#include "platform/render/window.h"
+
+namespace engine::test {
+
+// A 320x180 window on SDL's offscreen driver with the GL back end; skips the test when no
+// GL context can be made on this machine.
+class GlFixture : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 180;
+
+    void SetUp() override {
+        std::string error;
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.vsync = false;
+        window_ = Window::Open(options, error);
+        if (!window_) GTEST_SKIP() << error;
+        renderer_ = gl::GlRenderer::Create({}, error);
+        ASSERT_TRUE(renderer_) << error;
+    }
+    void TearDown() override {
+        renderer_.reset();
+        window_.reset();
+    }
+
+    // A view from `eye` looking at `target` over the whole window.
+    ViewData LookAt(glm::vec3 eye, glm::vec3 target, float fov = 60.0f) const {
+        const glm::vec3 f = glm::normalize(target - eye);
+        const glm::quat rotation = glm::quatLookAtLH(f, glm::vec3(0, 1, 0));
+        return MakePerspectiveView(eye, rotation, fov, 0.1f, 200.0f, {0, 0, kWidth, kHeight});
+    }
+
+    // Draws one view and reads the frame back.
+    Image Render(const RenderView& view, const Overlay* overlay = nullptr) {
+        renderer_->BeginFrame({kWidth, kHeight});
+        renderer_->DrawView(view);
+        if (overlay) renderer_->DrawOverlay(*overlay);
+        renderer_->EndFrame();
+        Image image;
+        std::string error;
+        EXPECT_TRUE(renderer_->ReadFrame(image, error)) << error;
+        return image;
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<gl::GlRenderer> renderer_;
+};
+
+// Pixel (x, y) with y counted from the bottom, as the screen's coordinates are.
+inline glm::ivec4 PixelAt(const Image& image, int x, int y) {
+    const uint8_t* p = image.At(x, image.height - 1 - y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace engine::test
