@@ -2,25 +2,24 @@
 
 namespace engine {
 
-Bounds Bounds::FromMinMax(const glm::vec3& min, const glm::vec3& max) {
-    return {(min + max) * 0.5f, (max - min) * 0.5f};
-}
-
-void Bounds::Encapsulate(const glm::vec3& point) {
-    *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point));
-}
-
-void Bounds::Encapsulate(const Bounds& other) {
-    *this = FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
-}
-
-Bounds Bounds::Transformed(const glm::mat4& m) const {
-    // Arvo's method: the new half extents are the absolute rotated-and-scaled extents.
-    const glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
+Aabb TransformAabb(const Aabb& box, const glm::mat4& m) {
+    // Arvo's method: the new half sizes are the absolute rotated-and-scaled half sizes.
+    const glm::vec3 c = glm::vec3(m * glm::vec4(box.Center(), 1.0f));
+    const glm::vec3 extents = box.Extents();
     glm::vec3 e(0.0f);
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) e[row] += glm::abs(m[col][row]) * extents[col];
-    return {c, e};
+    return {c - e, c + e};
+}
+
+void Encapsulate(Aabb& box, const glm::vec3& point) {
+    box.min = glm::min(box.min, point);
+    box.max = glm::max(box.max, point);
+}
+
+void Encapsulate(Aabb& box, const Aabb& other) {
+    box.min = glm::min(box.min, other.min);
+    box.max = glm::max(box.max, other.max);
 }
 
 }  // namespace engine

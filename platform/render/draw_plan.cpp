@@ -46,7 +46,7 @@ void PlanViewDraws(const RenderView& view, bool instancing, DrawPlan& plan) {
     for (uint32_t i = 0; i < view.items.size(); ++i) {
         const DrawItem& item = view.items[i];
         if (!item.visible || !item.mesh || !item.material) continue;
-        const float d = glm::length(item.worldBounds.center - eye);
+        const float d = glm::length(item.worldBounds.Center() - eye);
         plan.scratch.push_back(
             {item.material->RenderQueue(), d, item.material->Id(), item.mesh->Id(), i, false});
     }

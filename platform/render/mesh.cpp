@@ -20,7 +20,7 @@ Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<uint32_t>
         lo = glm::min(lo, v.position);
         hi = glm::max(hi, v.position);
     }
-    bounds_ = Bounds::FromMinMax(lo, hi);
+    bounds_ = {lo, hi};
 }
 
 }  // namespace engine

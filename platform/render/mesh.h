@@ -32,14 +32,14 @@ class Mesh {
     /// Three indices per triangle.
     const std::vector<uint32_t>& Indices() const { return indices_; }
     /// Object-space bounds of all vertices.
-    const Bounds& LocalBounds() const { return bounds_; }
+    const Aabb& LocalBounds() const { return bounds_; }
 
   private:
     uint64_t id_;
     std::string name_;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
-    Bounds bounds_;
+    Aabb bounds_;
 };
 
 /// Next value of the process-wide counter that gives meshes, textures and materials their ids.

@@ -62,10 +62,9 @@ struct DrawItem {
     const Mesh* mesh = nullptr;          ///< Geometry.
     const Material* material = nullptr;  ///< Surface.
     glm::mat4 model{1.0f};               ///< Object to world.
-    Bounds worldBounds;                  ///< World-space bounds (for sorting and culling).
+    Aabb worldBounds;                    ///< World-space bounds (for sorting and culling).
     bool visible = true;                 ///< Inside this view's frustum.
     bool castShadows = true;             ///< Drawn into the shadow map.
-    bool receiveShadows = true;          ///< Darkened by shadows.
 };
 
 /// A vertex of CPU-built geometry: lines, particles, screen text.

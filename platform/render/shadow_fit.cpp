@@ -12,14 +12,6 @@ constexpr float kCasterReach = 60.0f;
 
 }  // namespace
 
-bool ShadowVolume::Touches(const Bounds& worldBounds) const {
-    const Bounds b = worldBounds.Transformed(view);
-    const glm::vec3 lo = b.Min(), hi = b.Max();
-    // Light space looks down -z: the box spans z in [-depth, 0].
-    return hi.x >= -radius && lo.x <= radius && hi.y >= -radius && lo.y <= radius &&
-           hi.z >= -depth && lo.z <= 0.0f;
-}
-
 ShadowVolume FitShadowVolume(const ViewData& view, const DirectionalLightData& light, int mapSize) {
     // Bounding sphere of the view frustum from the near plane to the shadow distance.
     const float farDist = std::clamp(light.shadowDistance, view.nearClip + 0.01f, view.farClip);
@@ -47,12 +39,13 @@ ShadowVolume FitShadowVolume(const ViewData& view, const DirectionalLightData& l
     ls.y = glm::floor(ls.y / texel) * texel;
     center = glm::vec3(glm::inverse(axes) * glm::vec4(ls, 1.0f));
 
-    ShadowVolume v;
-    v.radius = radius;
-    v.depth = 2.0f * radius + kCasterReach;
     const glm::vec3 lightEye = center - dir * (radius + kCasterReach);
-    v.view = glm::lookAt(lightEye, center, up);
-    v.projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, v.depth);
+    const glm::mat4 lightView = glm::lookAt(lightEye, center, up);
+    const glm::mat4 projection =
+        glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kCasterReach);
+    ShadowVolume v;
+    v.viewProjection = projection * lightView;
+    v.frustum = Frustum::FromMatrix(v.viewProjection);
     return v;
 }
 

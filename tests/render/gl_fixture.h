@@ -36,9 +36,13 @@ class GlFixture : public ::testing::Test {
 
     // A view from `eye` looking at `target` over the whole window.
     ViewData LookAt(glm::vec3 eye, glm::vec3 target, float fov = 60.0f) const {
-        const glm::vec3 f = glm::normalize(target - eye);
-        const glm::quat rotation = glm::quatLookAtLH(f, glm::vec3(0, 1, 0));
-        return MakePerspectiveView(eye, rotation, fov, 0.1f, 200.0f, {0, 0, kWidth, kHeight});
+        CameraDesc camera;
+        camera.position = eye;
+        camera.rotation = glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0));
+        camera.fieldOfView = fov;
+        camera.nearClip = 0.1f;
+        camera.farClip = 200.0f;
+        return MakeView(camera, {0, 0, kWidth, kHeight});
     }
 
     // Draws one view and reads the frame back.

@@ -1,3 +1,4 @@
+#include "platform/render/bounds.h"
 #include "platform/render/primitives.h"
 #include "tests/render/gl_fixture.h"
 
@@ -32,7 +33,7 @@ TEST_F(GlPixels, LitBoxAppearsWhereTheCameraLooks) {
     item.mesh = mesh.get();
     item.material = &red;
     item.model = glm::translate(glm::mat4(1.0f), glm::vec3(2, 0, 0));
-    item.worldBounds = mesh->LocalBounds().Transformed(item.model);
+    item.worldBounds = TransformAabb(mesh->LocalBounds(), item.model);
     view.items.push_back(item);
     const Image image = Render(view);
 

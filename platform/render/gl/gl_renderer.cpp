@@ -173,7 +173,8 @@ bool GlRenderer::RenderShadowMap(const RenderView& view, ShadowVolume& volume) {
     casters_.clear();
     for (uint32_t i = 0; i < view.items.size(); ++i) {
         const DrawItem& item = view.items[i];
-        if (item.castShadows && item.mesh && volume.Touches(item.worldBounds))
+        if (item.castShadows && item.mesh &&
+            volume.frustum.Test(item.worldBounds) != FrustumResult::Outside)
             casters_.push_back(i);
     }
     PlanShadowDraws(view.items, casters_, instancing_, shadowPlan_);
@@ -193,7 +194,7 @@ bool GlRenderer::RenderShadowMap(const RenderView& view, ShadowVolume& volume) {
     glUseProgram(program.id);
     currentProgram_ = program.id;
     currentMaterial_ = nullptr;
-    const glm::mat4 vp = volume.ViewProjection();
+    const glm::mat4& vp = volume.viewProjection;
     glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
     for (const DrawCommand& c : shadowPlan_.commands) {
         const GlMesh& mesh = resources_->Mesh(*c.mesh);
@@ -226,7 +227,7 @@ void GlRenderer::UseProgram(const GlProgram& p, const RenderView& view, const Sh
     glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
     glUniform3fv(p.ambient, 1, glm::value_ptr(env.ambient));
     if (shadow) {
-        const glm::mat4 m = kClipToTexture * shadow->ViewProjection();
+        const glm::mat4 m = kClipToTexture * shadow->viewProjection;
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(m));
     }
     glUniform3f(p.shadowParams, shadowsOn ? light.shadowStrength : 0.0f,
@@ -241,9 +242,6 @@ void GlRenderer::SetMaterial(const GlProgram& p, const Material& m, bool fallbac
     glUniform4fv(p.texST, 1, glm::value_ptr(m.TextureScaleOffset()));
     glUniform1f(p.cutoff, m.Cutoff());
     BindTexture(0, fallback ? nullptr : m.MainTexture().get());
-    state_.SetBlend(m.SrcBlend(), m.DstBlend());
-    state_.SetDepthWrite(m.DepthWrite());
-    state_.SetCull(m.Cull());
 }
 
 void GlRenderer::DrawView(const RenderView& view) {
@@ -285,6 +283,10 @@ void GlRenderer::DrawView(const RenderView& view) {
         const bool magenta = failed || c.material->IsFallback();
         UseProgram(program, view, shadowsOn ? &shadow : nullptr, shadowsOn);
         SetMaterial(program, *c.material, magenta);
+        state_.SetBlend(c.material->SrcBlend(), c.material->DstBlend());
+        state_.SetDepthWrite(c.material->DepthWrite());
+        // Lines and particles face the camera already; they are never culled.
+        state_.SetCull(c.mesh ? c.material->Cull() : CullMode::Off);
         if (c.mesh) {
             const GlMesh& mesh = resources_->Mesh(*c.mesh);
             glBindVertexArray(mesh.vao);
