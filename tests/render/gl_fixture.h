@@ -34,16 +34,19 @@ class GlFixture : public ::testing::Test {
         window_.reset();
     }
 
-    // A view from `eye` looking at `target` over the whole window.
-    ViewData LookAt(glm::vec3 eye, glm::vec3 target, float fov = 60.0f) const {
-        CameraDesc camera;
-        camera.position = eye;
-        camera.rotation = glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0));
-        camera.fieldOfView = fov;
-        camera.nearClip = 0.1f;
-        camera.farClip = 200.0f;
-        return MakeView(camera, {0, 0, kWidth, kHeight});
+    // A view from `eye` looking at `target` over the whole window; `CameraOf` gives its camera.
+    ViewData LookAt(glm::vec3 eye, glm::vec3 target, float fov = 60.0f) {
+        camera_.position = eye;
+        camera_.rotation = glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0));
+        camera_.fieldOfView = fov;
+        camera_.nearClip = 0.1f;
+        camera_.farClip = 200.0f;
+        camera_.pixelWidth = kWidth;
+        camera_.pixelHeight = kHeight;
+        return MakeView(camera_, {0, 0, kWidth, kHeight});
     }
+    // The camera of the last `LookAt`.
+    const CameraDesc& CameraOf() const { return camera_; }
 
     // Draws one view and reads the frame back.
     Image Render(const RenderView& view, const Overlay* overlay = nullptr) {
@@ -57,6 +60,7 @@ class GlFixture : public ::testing::Test {
         return image;
     }
 
+    CameraDesc camera_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<gl::GlRenderer> renderer_;
 };

@@ -27,7 +27,10 @@ void main() {
     mat4 model = InstanceModel();
     vec4 world = model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
-    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    // For translate-rotate-scale matrices the inverse transpose is the matrix itself with
+    // each column divided by its squared length: far cheaper than inverse() per vertex.
+    mat3 m = mat3(model);
+    v_normal = m * (a_normal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
     v_uv = a_uv * u_texST.xy + u_texST.zw;
     v_shadowCoord = u_shadowMatrix * world;
     gl_Position = u_viewProj * world;
