@@ -11,7 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/bounds.h"
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/gl_backend.h"
 #include "platform/render/primitives.h"
 #include "platform/render/view_setup.h"
 #include "platform/render/window.h"
@@ -24,7 +24,7 @@ constexpr int kBoxes = 2000;
 
 struct BoxField {
     std::unique_ptr<Window> window;
-    std::unique_ptr<gl::GlRenderer> renderer;
+    std::unique_ptr<gl::GlBackend> backend;
     std::shared_ptr<const Mesh> box = BuildPrimitive({PrimitiveType::Box, glm::vec3(0.6f)});
     std::unique_ptr<Mesh> merged;
     Material material{"boxes"};
@@ -38,8 +38,8 @@ struct BoxField {
         options.vsync = false;
         window = Window::Open(options, error);
         if (!window) return;
-        renderer = gl::GlRenderer::Create({}, error);
-        if (!renderer) return;
+        backend = gl::GlBackend::Create({}, error);
+        if (!backend) return;
         material.SetColor({0.8f, 0.5f, 0.3f, 1.0f});
         CameraDesc camera;
         camera.position = {0, 30, -45};
@@ -81,18 +81,18 @@ BoxField& Field() {
 
 void DrawFrames(benchmark::State& state, const RenderView& view, bool instancing) {
     BoxField& f = Field();
-    if (!f.renderer) {
+    if (!f.backend) {
         state.SkipWithError(f.error.c_str());
         return;
     }
-    f.renderer->SetInstancing(instancing);
+    f.backend->SetInstancing(instancing);
     for (auto _ : state) {
-        f.renderer->BeginFrame({1280, 720});
-        f.renderer->DrawView(view);
-        f.renderer->EndFrame();
+        f.backend->BeginFrame({1280, 720});
+        f.backend->DrawView(view);
+        f.backend->EndFrame();
         glFinish();  // count the GPU's work, not just the submission
     }
-    state.counters["draw_calls_per_frame"] = f.renderer->Stats().drawCalls;
+    state.counters["draw_calls_per_frame"] = f.backend->Stats().drawCalls;
 }
 
 void BM_Render2000BoxesInstanced(benchmark::State& state) {

@@ -2,9 +2,9 @@
 
 namespace engine {
 
-bool SaveScreenshot(Renderer& renderer, const std::string& path, std::string& error) {
+bool SaveScreenshot(RenderBackend& backend, const std::string& path, std::string& error) {
     Image frame;
-    if (!renderer.ReadFrame(frame, error)) {
+    if (!backend.ReadFrame(frame, error)) {
         error = "cannot take the screenshot \"" + path + "\": " + error;
         return false;
     }

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/render/renderer.h"
+#include "platform/render/render_backend.h"
 
 namespace engine {
 
-/// Writes the renderer's last finished frame to a PNG file; false with a reason on failure.
-bool SaveScreenshot(Renderer& renderer, const std::string& path, std::string& error);
+/// Writes the back end's last finished frame to a PNG file; false with a reason on failure.
+bool SaveScreenshot(RenderBackend& backend, const std::string& path, std::string& error);
 
 }  // namespace engine

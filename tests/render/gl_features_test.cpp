@@ -92,16 +92,16 @@ TEST_F(GlFeatures, TransparentDrawsOverOpaqueAndDoesNotHideWhatIsBehind) {
 }
 
 TEST_F(GlFeatures, ShaderThatFailsToCompileDrawsMagentaAndSaysWhy) {
-    gl::GlRenderer::Options options;
+    gl::GlBackend::Options options;
     options.shaderLoader = [](std::string_view, std::string&) {
         return std::optional<gl::ShaderSource>(
             gl::ShaderSource{gl::BuiltinShader("Unlit")->vertex,
                              "out vec4 o_color; void main() { o_color = vec4(1) + nonsense; }"});
     };
     std::string error;
-    renderer_ = gl::GlRenderer::Create(options, error);
-    ASSERT_TRUE(renderer_) << error;
-    const std::string why = renderer_->Programs().Check("Broken", {});
+    backend_ = gl::GlBackend::Create(options, error);
+    ASSERT_TRUE(backend_) << error;
+    const std::string why = backend_->Programs().Check("Broken", {});
     EXPECT_NE(why.find("\"Broken\""), std::string::npos) << why;
     EXPECT_NE(why.find("fragment stage failed to compile"), std::string::npos) << why;
     EXPECT_NE(why.find("nonsense"), std::string::npos) << "the compiler log: " << why;
@@ -113,18 +113,18 @@ TEST_F(GlFeatures, ShaderThatFailsToCompileDrawsMagentaAndSaysWhy) {
 }
 
 TEST_F(GlFeatures, EveryShaderVariantCompilesAsGlslEs300) {
-    gl::GlRenderer::Options options;
+    gl::GlBackend::Options options;
     options.dialect = gl::ShaderDialect::GlslEs300;
     std::string error;
-    renderer_ = gl::GlRenderer::Create(options, error);
-    ASSERT_TRUE(renderer_) << error;
+    backend_ = gl::GlBackend::Create(options, error);
+    ASSERT_TRUE(backend_) << error;
     for (const char* shader : {"Standard", "Unlit", "Particles"})
         for (std::vector<std::string> keywords : {std::vector<std::string>{},
                                                   {"_ALPHATEST_ON"},
                                                   {"_ALPHABLEND_ON"},
                                                   {"_ALPHAPREMULTIPLY_ON"}})
-            EXPECT_EQ(renderer_->Programs().Check(shader, keywords), "");
-    EXPECT_NE(renderer_->Programs().Check("NoSuchShader", {}), "");
+            EXPECT_EQ(backend_->Programs().Check(shader, keywords), "");
+    EXPECT_NE(backend_->Programs().Check("NoSuchShader", {}), "");
 }
 
 TEST_F(GlFeatures, CameraDrawsIntoARenderTextureThatAnOverlayShows) {
@@ -147,15 +147,15 @@ TEST_F(GlFeatures, CameraDrawsIntoARenderTextureThatAnOverlayShows) {
     view_.view.clearColor = {0, 0, 0, 1};
     Overlay overlay;
     overlay.AddQuad(target.get(), {10, 10, 64, 32}, {0, 0, 1, 1}, glm::vec4(1));
-    renderer_->BeginFrame({kWidth, kHeight});
-    renderer_->DrawView(offscreen);
-    renderer_->DrawView(view_);
-    renderer_->DrawOverlay(overlay);
-    renderer_->EndFrame();
+    backend_->BeginFrame({kWidth, kHeight});
+    backend_->DrawView(offscreen);
+    backend_->DrawView(view_);
+    backend_->DrawOverlay(overlay);
+    backend_->EndFrame();
     Image frame, texture;
     std::string error;
-    ASSERT_TRUE(renderer_->ReadFrame(frame, error)) << error;
-    ASSERT_TRUE(renderer_->ReadTexture(*target, texture, error)) << error;
+    ASSERT_TRUE(backend_->ReadFrame(frame, error)) << error;
+    ASSERT_TRUE(backend_->ReadTexture(*target, texture, error)) << error;
     EXPECT_EQ(PixelAt(texture, 1, 1), glm::ivec4(0, 255, 0, 255)) << "its clear colour";
     EXPECT_EQ(PixelAt(texture, 32, 16), glm::ivec4(255, 0, 0, 255)) << "the quad it saw";
     EXPECT_EQ(PixelAt(frame, 11, 11), glm::ivec4(0, 255, 0, 255)) << "shown on screen";
@@ -200,11 +200,11 @@ TEST_F(GlFeatures, InstancedAndSeparateDrawsGiveTheSameFrame) {
         for (int z = -3; z <= 3; ++z) Add(*box_, red, {x * 1.5f, 0.5f, z * 1.5f});
     Add(*plane_, red, {0, 0, 0});
     const Image instanced = Render(view_);
-    EXPECT_EQ(renderer_->Stats().drawCalls, 2);
-    EXPECT_EQ(renderer_->Stats().instances, 50);
-    renderer_->SetInstancing(false);
+    EXPECT_EQ(backend_->Stats().drawCalls, 2);
+    EXPECT_EQ(backend_->Stats().instances, 50);
+    backend_->SetInstancing(false);
     const Image separate = Render(view_);
-    EXPECT_EQ(renderer_->Stats().drawCalls, 50);
+    EXPECT_EQ(backend_->Stats().drawCalls, 50);
     EXPECT_EQ(instanced.pixels, separate.pixels);
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/gl_backend.h"
 #include "platform/render/view_setup.h"
 #include "platform/render/window.h"
 
@@ -26,11 +26,11 @@ class GlFixture : public ::testing::Test {
         options.vsync = false;
         window_ = Window::Open(options, error);
         if (!window_) GTEST_SKIP() << error;
-        renderer_ = gl::GlRenderer::Create({}, error);
-        ASSERT_TRUE(renderer_) << error;
+        backend_ = gl::GlBackend::Create({}, error);
+        ASSERT_TRUE(backend_) << error;
     }
     void TearDown() override {
-        renderer_.reset();
+        backend_.reset();
         window_.reset();
     }
 
@@ -50,19 +50,19 @@ class GlFixture : public ::testing::Test {
 
     // Draws one view and reads the frame back.
     Image Render(const RenderView& view, const Overlay* overlay = nullptr) {
-        renderer_->BeginFrame({kWidth, kHeight});
-        renderer_->DrawView(view);
-        if (overlay) renderer_->DrawOverlay(*overlay);
-        renderer_->EndFrame();
+        backend_->BeginFrame({kWidth, kHeight});
+        backend_->DrawView(view);
+        if (overlay) backend_->DrawOverlay(*overlay);
+        backend_->EndFrame();
         Image image;
         std::string error;
-        EXPECT_TRUE(renderer_->ReadFrame(image, error)) << error;
+        EXPECT_TRUE(backend_->ReadFrame(image, error)) << error;
         return image;
     }
 
     CameraDesc camera_;
     std::unique_ptr<Window> window_;
-    std::unique_ptr<gl::GlRenderer> renderer_;
+    std::unique_ptr<gl::GlBackend> backend_;
 };
 
 // Pixel (x, y) with y counted from the bottom, as the screen's coordinates are.

@@ -1,13 +1,13 @@
-#include "platform/render/null_renderer.h"
+#include "platform/render/null_backend.h"
 
 namespace engine {
 
-void NullRenderer::BeginFrame(glm::ivec2 screenSize) {
+void NullBackend::BeginFrame(glm::ivec2 screenSize) {
     screenSize_ = screenSize;
     pending_ = {};
 }
 
-void NullRenderer::DrawView(const RenderView& view) {
+void NullBackend::DrawView(const RenderView& view) {
     PlanViewDraws(view, instancing_, plan_);
     ++pending_.views;
     pending_.drawCalls += int(plan_.commands.size());
@@ -21,23 +21,23 @@ void NullRenderer::DrawView(const RenderView& view) {
     }
 }
 
-void NullRenderer::DrawOverlay(const Overlay& overlay) {
+void NullBackend::DrawOverlay(const Overlay& overlay) {
     pending_.drawCalls += int(overlay.draws.size());
 }
 
-void NullRenderer::EndFrame() {
+void NullBackend::EndFrame() {
     stats_ = pending_;
 }
 
-bool NullRenderer::ReadFrame(Image&, std::string& error) {
+bool NullBackend::ReadFrame(Image&, std::string& error) {
     error =
-        "the null renderer of a headless run draws no pixels (run without --headless, "
+        "the null back end of a headless run draws no pixels (run without --headless, "
         "e.g. with SDL_VIDEODRIVER=offscreen)";
     return false;
 }
 
-bool NullRenderer::ReadTexture(const Texture& target, Image&, std::string& error) {
-    error = "the null renderer draws no pixels into \"" + target.Name() + "\"";
+bool NullBackend::ReadTexture(const Texture& target, Image&, std::string& error) {
+    error = "the null back end draws no pixels into \"" + target.Name() + "\"";
     return false;
 }
 

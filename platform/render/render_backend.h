@@ -12,9 +12,9 @@ namespace engine {
 
 /// A drawing back end: GL on a window (or the offscreen driver), or null for headless runs.
 /// A frame is BeginFrame, any number of DrawView calls (one per camera), DrawOverlay, EndFrame.
-class Renderer {
+class RenderBackend {
   public:
-    virtual ~Renderer() = default;
+    virtual ~RenderBackend() = default;
 
     /// "gl" or "null".
     virtual std::string_view Name() const = 0;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/render/draw_plan.h"
-#include "platform/render/renderer.h"
+#include "platform/render/render_backend.h"
 
 namespace engine {
 
 /// The back end of headless runs: plans every pass like the GL one (so the counts match) but
 /// touches no GPU. Reading frames back fails with a clear reason.
-class NullRenderer final : public Renderer {
+class NullBackend final : public RenderBackend {
   public:
     std::string_view Name() const override { return "null"; }
     bool HasGpu() const override { return false; }

@@ -10,14 +10,14 @@
 #include "platform/render/gl/gl_programs.h"
 #include "platform/render/gl/gl_resources.h"
 #include "platform/render/gl/gl_state.h"
-#include "platform/render/renderer.h"
+#include "platform/render/render_backend.h"
 #include "platform/render/shadow_fit.h"
 
 namespace engine::gl {
 
 /// The OpenGL 3.3 core back end. Frames are drawn into an offscreen colour buffer that is
 /// copied to the window at EndFrame, so the last frame can be read back at any time.
-class GlRenderer final : public Renderer {
+class GlBackend final : public RenderBackend {
   public:
     /// How to build the back end.
     struct Options {
@@ -28,8 +28,8 @@ class GlRenderer final : public Renderer {
 
     /// Needs a current GL 3.3 core context; null with `error` set when GL or a built-in shader
     /// fails.
-    static std::unique_ptr<GlRenderer> Create(Options options, std::string& error);
-    ~GlRenderer() override;
+    static std::unique_ptr<GlBackend> Create(Options options, std::string& error);
+    ~GlBackend() override;
 
     std::string_view Name() const override { return "gl"; }
     bool HasGpu() const override { return true; }
@@ -44,7 +44,7 @@ class GlRenderer final : public Renderer {
     GlPrograms& Programs() { return programs_; }
 
   private:
-    GlRenderer() = default;
+    GlBackend() = default;
     bool Init(Options options, std::string& error);
     void EnsureScreenTarget(glm::ivec2 size);
     bool RenderShadowMap(const RenderView& view, ShadowVolume& volume);

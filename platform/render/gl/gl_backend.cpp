@@ -1,4 +1,4 @@
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/gl_backend.h"
 
 #include <cstddef>
 
@@ -32,13 +32,13 @@ void SetupColorVertexArray(GLuint vao, GLuint vbo) {
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(Options options, std::string& error) {
-    std::unique_ptr<GlRenderer> r(new GlRenderer());
+std::unique_ptr<GlBackend> GlBackend::Create(Options options, std::string& error) {
+    std::unique_ptr<GlBackend> r(new GlBackend());
     if (!r->Init(std::move(options), error)) return nullptr;
     return r;
 }
 
-bool GlRenderer::Init(Options options, std::string& error) {
+bool GlBackend::Init(Options options, std::string& error) {
     options_ = std::move(options);
     if (epoxy_gl_version() < 33) {
         error = fmt::format("OpenGL 3.3 core is needed, the driver offers {}.{} ({})",
@@ -82,13 +82,13 @@ bool GlRenderer::Init(Options options, std::string& error) {
     // depth and triangles that face the camera arrive clockwise.
     glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
-    RenderLogInfo(fmt::format("GL renderer: {} on {}",
+    RenderLogInfo(fmt::format("OpenGL back end: {} on {}",
                               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                               reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
     return true;
 }
 
-GlRenderer::~GlRenderer() {
+GlBackend::~GlBackend() {
     resources_.reset();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
@@ -100,7 +100,7 @@ GlRenderer::~GlRenderer() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
-void GlRenderer::EnsureScreenTarget(glm::ivec2 size) {
+void GlBackend::EnsureScreenTarget(glm::ivec2 size) {
     if (screenFbo_ && size == screenTargetSize_) return;
     if (!screenFbo_) {
         glGenFramebuffers(1, &screenFbo_);
@@ -120,7 +120,7 @@ void GlRenderer::EnsureScreenTarget(glm::ivec2 size) {
         RenderLogError(fmt::format("the {}x{} frame buffer is incomplete", size.x, size.y));
 }
 
-void GlRenderer::BeginFrame(glm::ivec2 screenSize) {
+void GlBackend::BeginFrame(glm::ivec2 screenSize) {
     screenSize_ = glm::max(screenSize, glm::ivec2(1));
     pending_ = {};
     resources_->NewFrame(++frame_);
@@ -136,7 +136,7 @@ void GlRenderer::BeginFrame(glm::ivec2 screenSize) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::UploadInstances(const std::vector<DrawItem>& items, const DrawPlan& plan) {
+void GlBackend::UploadInstances(const std::vector<DrawItem>& items, const DrawPlan& plan) {
     instanceData_.resize(plan.instances.size());
     for (size_t i = 0; i < plan.instances.size(); ++i)
         instanceData_[i] = items[plan.instances[i]].model;
@@ -146,14 +146,14 @@ void GlRenderer::UploadInstances(const std::vector<DrawItem>& items, const DrawP
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
 }
 
-void GlRenderer::UploadVertices(const std::vector<ColorVertex>& vertices) {
+void GlBackend::UploadVertices(const std::vector<ColorVertex>& vertices) {
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     const GLsizeiptr bytes = GLsizeiptr(vertices.size() * sizeof(ColorVertex));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
 }
 
-void GlRenderer::BindInstances(uint32_t first) {
+void GlBackend::BindInstances(uint32_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t base = size_t(first) * sizeof(glm::mat4);
     for (GLuint i = 0; i < 4; ++i)
@@ -161,12 +161,12 @@ void GlRenderer::BindInstances(uint32_t first) {
                               reinterpret_cast<void*>(base + sizeof(glm::vec4) * i));
 }
 
-void GlRenderer::BindTexture(int unit, const Texture* texture) {
+void GlBackend::BindTexture(int unit, const Texture* texture) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, resources_->Texture(texture ? *texture : *WhiteTexture()));
 }
 
-bool GlRenderer::RenderShadowMap(const RenderView& view, ShadowVolume& volume) {
+bool GlBackend::RenderShadowMap(const RenderView& view, ShadowVolume& volume) {
     const DirectionalLightData& light = view.light;
     if (!light.enabled || !light.shadows || light.shadowStrength <= 0.0f) return false;
     volume = FitShadowVolume(view.view, light, options_.shadowMapSize);
@@ -208,8 +208,8 @@ bool GlRenderer::RenderShadowMap(const RenderView& view, ShadowVolume& volume) {
     return true;
 }
 
-void GlRenderer::UseProgram(const GlProgram& p, const RenderView& view, const ShadowVolume* shadow,
-                            bool shadowsOn) {
+void GlBackend::UseProgram(const GlProgram& p, const RenderView& view, const ShadowVolume* shadow,
+                           bool shadowsOn) {
     if (currentProgram_ == p.id) return;
     glUseProgram(p.id);
     currentProgram_ = p.id;
@@ -234,7 +234,7 @@ void GlRenderer::UseProgram(const GlProgram& p, const RenderView& view, const Sh
                 1.0f / float(options_.shadowMapSize), light.shadowBias);
 }
 
-void GlRenderer::SetMaterial(const GlProgram& p, const Material& m, bool fallback) {
+void GlBackend::SetMaterial(const GlProgram& p, const Material& m, bool fallback) {
     if (currentMaterial_ == &m) return;
     currentMaterial_ = &m;
     const glm::vec4 color = fallback ? glm::vec4(1, 0, 1, 1) : m.Color();
@@ -244,7 +244,7 @@ void GlRenderer::SetMaterial(const GlProgram& p, const Material& m, bool fallbac
     BindTexture(0, fallback ? nullptr : m.MainTexture().get());
 }
 
-void GlRenderer::DrawView(const RenderView& view) {
+void GlBackend::DrawView(const RenderView& view) {
     ++pending_.views;
     ShadowVolume shadow;
     const bool shadowsOn = RenderShadowMap(view, shadow);
@@ -306,7 +306,7 @@ void GlRenderer::DrawView(const RenderView& view) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawOverlay(const Overlay& overlay) {
+void GlBackend::DrawOverlay(const Overlay& overlay) {
     if (overlay.draws.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     glViewport(0, 0, screenSize_.x, screenSize_.y);
@@ -331,7 +331,7 @@ void GlRenderer::DrawOverlay(const Overlay& overlay) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::EndFrame() {
+void GlBackend::EndFrame() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y,
@@ -346,7 +346,7 @@ void GlRenderer::EndFrame() {
     }
 }
 
-bool GlRenderer::ReadFrame(Image& out, std::string& error) {
+bool GlBackend::ReadFrame(Image& out, std::string& error) {
     if (!haveFrame_) {
         error = "no frame has been drawn yet";
         return false;
@@ -362,7 +362,7 @@ bool GlRenderer::ReadFrame(Image& out, std::string& error) {
     return true;
 }
 
-bool GlRenderer::ReadTexture(const Texture& target, Image& out, std::string& error) {
+bool GlBackend::ReadTexture(const Texture& target, Image& out, std::string& error) {
     if (target.Kind() != TextureKind::RenderTarget) {
         error = "\"" + target.Name() + "\" is not a render target";
         return false;
