@@ -1,0 +1,33 @@
+#pragma once
+// What paces the main loop and talks to the platform between frames. Headless runs use fixed
+// 1/60 s frames; a windowed run gets its driver from MakeFrameDriver (the window goes there).
+
+#include "app/options.h"
+
+#include <memory>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+class FrameDriver {
+  public:
+    virtual ~FrameDriver() = default;
+    /// Prepares a frame (events, input); false when the game should end (window closed).
+    virtual bool BeginFrame(engine::World& world, float& dt) = 0;
+    /// Finishes a frame (present, pacing).
+    virtual void EndFrame(engine::World& world) { (void)world; }
+};
+
+/// Fixed 1/60 s frames, as fast as they compute.
+class HeadlessDriver : public FrameDriver {
+  public:
+    bool BeginFrame(engine::World& world, float& dt) override;
+};
+
+/// The driver for these options; null (with the reason logged) when none can start.
+std::unique_ptr<FrameDriver> MakeFrameDriver(const AppOptions& options, engine::World& world);
+
+}  // namespace app

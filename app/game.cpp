@@ -1,0 +1,76 @@
+#include "app/game.h"
+
+#include "app/frame_driver.h"
+#include "app/register_game.h"
+#include "platform/engine/engine.h"
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
+
+bool SetUpFolders(const AppOptions& options) {
+    if (!options.assets.empty()) engine::SetAssetRoot(options.assets);
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    if (!engine::SetDataDir(dataDir)) {
+        engine::Log::Error("cannot use the data folder {}", dataDir.string());
+        return false;
+    }
+    engine::Log::OpenFile(engine::DataDir() / "log.txt");
+    engine::Prefs::Reopen();
+    return true;
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& options) {
+    if (!SetUpFolders(options)) return 1;
+    engine::Random::Seed(options.seed ? *options.seed : static_cast<uint64_t>(std::time(nullptr)));
+
+    engine::World world;
+    RegisterGameComponents(world.GetRegistry());
+    try {
+        world.LoadSceneNow(options.scene);
+    } catch (const engine::LoadError& e) {
+        engine::Log::Error("{}", e.what());
+        return 1;
+    }
+    std::unique_ptr<FrameDriver> driver = MakeFrameDriver(options, world);
+    if (!driver) return 1;
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    long frames = 0;
+    double elapsed = 0;
+    while (!world.QuitRequested()) {
+        if (options.frames >= 0 && frames >= options.frames) break;
+        if (options.seconds >= 0 && elapsed + 1e-9 >= options.seconds) break;
+        float dt = 0;
+        if (!driver->BeginFrame(world, dt)) break;
+        world.Step(dt);
+        driver->EndFrame(world);
+        ++frames;
+        elapsed += dt;
+        if (g_stopRequested) world.Quit();
+    }
+
+    const std::string scene = world.SceneName();
+    const size_t live = world.LiveObjectCount();
+    world.Shutdown();  // application-quit hooks, then every object goes
+    if (options.headless) {
+        std::printf("herocity: scene %s, %ld frames, %zu live objects\n", scene.c_str(), frames,
+                    live);
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,116 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <functional>
+
+namespace app {
+namespace {
+
+// One option: its name, the placeholder of its value ("" for a flag), its help line, and
+// what it sets.
+struct OptionSpec {
+    const char* name;
+    const char* value;
+    const char* help;
+    std::function<bool(AppOptions&, const std::string&)> apply;
+};
+
+bool ParseWhole(const std::string& text, long& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && out >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseSeed(const std::string& text, uint64_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+const std::vector<OptionSpec>& Table() {
+    static const std::vector<OptionSpec> table = {
+        {"--headless", "", "run without a window, with fixed 1/60 s frames",
+         [](AppOptions& o, const std::string&) { return o.headless = true; }},
+        {"--scene", "NAME", "the first scene (assets/scenes/NAME.json; default Splash)",
+         [](AppOptions& o, const std::string& v) { return !(o.scene = v).empty(); }},
+        {"--frames", "N", "stop after N frames",
+         [](AppOptions& o, const std::string& v) { return ParseWhole(v, o.frames); }},
+        {"--seconds", "N", "stop after N seconds",
+         [](AppOptions& o, const std::string& v) { return ParseSeconds(v, o.seconds); }},
+        {"--seed", "N", "seed of the random numbers",
+         [](AppOptions& o, const std::string& v) {
+             uint64_t seed = 0;
+             if (!ParseSeed(v, seed)) return false;
+             o.seed = seed;
+             return true;
+         }},
+        {"--data-dir", "DIR", "the data folder (prefs, logs); default the user data folder",
+         [](AppOptions& o, const std::string& v) { return !(o.dataDir = v).empty(); }},
+        {"--assets", "DIR", "the assets folder",
+         [](AppOptions& o, const std::string& v) { return !(o.assets = v).empty(); }},
+        {"--help", "", "show this list",
+         [](AppOptions& o, const std::string&) { return o.help = true; }},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    AppOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (size_t eq = name.find('='); eq != std::string::npos && name.rfind("--", 0) == 0) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : Table()) {
+            if (name == s.name) spec = &s;
+        }
+        if (!spec) {
+            error = "unknown option " + name + " (see --help)";
+            return std::nullopt;
+        }
+        const bool takesValue = spec->value[0] != '\0';
+        if (takesValue && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value " + spec->value;
+                return std::nullopt;
+            }
+            value = args[++i];
+        } else if (!takesValue && inlineValue) {
+            error = name + " takes no value";
+            return std::nullopt;
+        }
+        if (!spec->apply(options, value)) {
+            error = "bad value \"" + value + "\" for " + name + " " + spec->value;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string HelpText() {
+    std::string text = "Usage: herocity [options]\n\nOptions:\n";
+    for (const OptionSpec& s : Table()) {
+        std::string left =
+            std::string("  ") + s.name + (s.value[0] ? std::string(" ") + s.value : "");
+        if (left.size() < 22) left.resize(22, ' ');
+        text += left + " " + s.help + "\n";
+    }
+    return text;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// Command-line options of the game. To add one: a field in AppOptions and one row in the
+// table in options.cpp (name, value placeholder, help, and how it sets the field).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;  ///< no window; fixed 1/60 s frames
+    std::string scene = "Splash";
+    long frames = -1;     ///< stop after N frames (-1: no limit)
+    double seconds = -1;  ///< stop after N seconds (-1: no limit)
+    std::optional<uint64_t> seed;
+    std::string dataDir;  ///< "" = the user data folder of SDL_GetPrefPath
+    std::string assets;   ///< "" = the compiled-in assets folder
+    bool help = false;
+};
+
+/// The parsed options, or nothing with `error` set ("--frames needs a whole number", ...).
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+/// The --help text listing every option.
+std::string HelpText();
+
+}  // namespace app

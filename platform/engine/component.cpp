@@ -1,0 +1,98 @@
+#include "platform/engine/component.h"
+
+#include "platform/engine/invoke_queue.h"
+#include "platform/engine/log.h"
+#include "platform/engine/routine_scheduler.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+
+Component::Component() : slot_(detail::AcquireSlot(this)) {}
+
+Component::~Component() {
+    detail::ReleaseSlot(slot_);
+}
+
+engine::Transform& Component::Transform() const {
+    return object_->Transform();
+}
+
+World& Component::GetWorld() const {
+    return object_->GetWorld();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (object_ && object_->inWorld_) object_->GetWorld().RefreshComponent(*this);
+}
+
+bool Component::CompareTag(std::string_view tag) const {
+    return object_->CompareTag(tag);
+}
+
+void Component::SendMessage(MethodName method, const MessageArg& arg) const {
+    object_->SendMessage(method, arg);
+}
+
+void Component::SendMessageUpwards(MethodName method, const MessageArg& arg) const {
+    object_->SendMessageUpwards(method, arg);
+}
+
+void Component::Invoke(MethodName method, float seconds) {
+    const MethodInfo* m = type_->FindMethod(method);
+    if (!m) {
+        Log::Error("Trying to Invoke method: {}.{} couldn't be called.", type_->Name(),
+                   method.text);
+        return;
+    }
+    GetWorld().Invokes().Add(*this, *m, seconds, 0, false);
+}
+
+void Component::InvokeRepeating(MethodName method, float delay, float rate) {
+    const MethodInfo* m = type_->FindMethod(method);
+    if (!m) {
+        Log::Error("Trying to Invoke method: {}.{} couldn't be called.", type_->Name(),
+                   method.text);
+        return;
+    }
+    GetWorld().Invokes().Add(*this, *m, delay, rate, true);
+}
+
+void Component::CancelInvoke(MethodName method) {
+    GetWorld().Invokes().Cancel(*this, method.hash);
+}
+
+void Component::CancelInvoke() {
+    GetWorld().Invokes().Cancel(*this, 0);
+}
+
+bool Component::IsInvoking(MethodName method) const {
+    return GetWorld().Invokes().Pending(*this, method.hash);
+}
+
+bool Component::IsInvoking() const {
+    return GetWorld().Invokes().Pending(*this, 0);
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!routine.Valid()) return {};
+    if (!object_ || !object_->ActiveInHierarchy() || destroyed_) {
+        Log::Warn("routine of {} on \"{}\" not started: the object is inactive", type_->Name(),
+                  object_ ? object_->Name() : std::string());
+        return {};
+    }
+    return GetWorld().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineId id) {
+    detail::RoutineScheduler& routines = GetWorld().Routines();
+    if (routines.Owner(id) == this) routines.Stop(id);
+}
+
+void Component::StopAllRoutines() {
+    GetWorld().Routines().StopAll(*this);
+}
+
+}  // namespace engine

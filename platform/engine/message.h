@@ -1,0 +1,72 @@
+#pragma once
+// Names of callable methods (hashed once) and the single optional argument of an object
+// message, a delayed call, an animation event or a button binding.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SceneObject;
+
+/// FNV-1a hash of a method name; the same value at compile time and run time.
+constexpr uint64_t HashName(std::string_view name) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+/// A method name with its precomputed hash. Literals hash at compile time when declared
+/// constexpr: `static constexpr engine::MethodName kBeAttack{"BeAttack"};`.
+struct MethodName {
+    std::string_view text;
+    uint64_t hash = 0;
+
+    constexpr MethodName(const char* name) : text(name), hash(HashName(name)) {}
+    constexpr MethodName(std::string_view name) : text(name), hash(HashName(name)) {}
+    MethodName(const std::string& name) : text(name), hash(HashName(name)) {}
+};
+
+/// What a message argument holds.
+enum class ArgKind : uint8_t { None, Int, Float, Bool, String, Object };
+
+/// The one optional argument of a message: none, int, float, bool, string or scene object.
+/// Strings are views: the caller keeps the text alive during the call.
+class MessageArg {
+  public:
+    constexpr MessageArg() = default;
+    constexpr MessageArg(int v) : kind_(ArgKind::Int), i_(v) {}
+    constexpr MessageArg(float v) : kind_(ArgKind::Float), f_(v) {}
+    constexpr MessageArg(double v) : kind_(ArgKind::Float), f_(static_cast<float>(v)) {}
+    constexpr MessageArg(bool v) : kind_(ArgKind::Bool), b_(v) {}
+    constexpr MessageArg(std::string_view v) : kind_(ArgKind::String), s_(v) {}
+    constexpr MessageArg(const char* v) : kind_(ArgKind::String), s_(v) {}
+    MessageArg(const std::string& v) : kind_(ArgKind::String), s_(v) {}
+    constexpr MessageArg(SceneObject* v) : kind_(ArgKind::Object), o_(v) {}
+
+    constexpr ArgKind Kind() const { return kind_; }
+    constexpr int AsInt() const { return i_; }
+    constexpr float AsFloat() const { return f_; }
+    constexpr bool AsBool() const { return b_; }
+    constexpr std::string_view AsString() const { return s_; }
+    constexpr SceneObject* AsObject() const { return o_; }
+
+  private:
+    ArgKind kind_ = ArgKind::None;
+    union {
+        int i_ = 0;
+        float f_;
+        bool b_;
+        SceneObject* o_;
+    };
+    std::string_view s_;
+};
+
+/// A readable name of an argument kind ("int", "string", ...).
+const char* ArgKindName(ArgKind kind);
+
+}  // namespace engine

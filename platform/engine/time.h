@@ -1,0 +1,47 @@
+#pragma once
+// Game time of the current world. All scaled values stop at a time scale of 0.
+
+#include <cstdint>
+
+namespace engine {
+
+namespace Time {
+/// Seconds of scaled time that the current frame covers (the fixed step inside fixed steps).
+float DeltaTime();
+/// Seconds of real frame time, unaffected by the time scale.
+float UnscaledDeltaTime();
+/// The fixed physics step in seconds (0.02 by default).
+float FixedDeltaTime();
+/// Changes the fixed physics step (seconds, > 0).
+void SetFixedDeltaTime(float seconds);
+/// Scaled seconds since start-up (what timed waits and delayed calls run on).
+float Time();
+/// Unscaled seconds since start-up, summed from frame times.
+float UnscaledTime();
+/// Seconds since start-up on the frame clock, unaffected by the time scale.
+float TimeSinceStartup();
+/// The time scale: 1 normal, 0 frozen.
+float TimeScale();
+/// Sets the time scale (negative values become 0).
+void SetTimeScale(float scale);
+/// Number of frames begun so far (1 during the first frame).
+uint64_t FrameCount();
+/// True while fixed steps run.
+bool InFixedStep();
+}  // namespace Time
+
+/// The clock that a world keeps; Time:: reads the current world's clock.
+struct Clock {
+    double time = 0;              ///< scaled seconds
+    double unscaledTime = 0;      ///< unscaled seconds
+    double fixedTime = 0;         ///< scaled seconds covered by fixed steps
+    float deltaTime = 0;          ///< scaled frame time
+    float unscaledDeltaTime = 0;  ///< real frame time
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1.0f;
+    float maximumDeltaTime = 1.0f / 3.0f;  ///< longer frames are cut to this
+    uint64_t frameCount = 0;
+    bool inFixedStep = false;
+};
+
+}  // namespace engine

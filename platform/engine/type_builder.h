@@ -1,0 +1,238 @@
+#pragma once
+// Describing types once, next to the class:
+//
+//   struct SkinInfo {                       // a plain record
+//       std::string name;
+//       bool isLock = true;
+//       static void Describe(engine::TypeBuilder<SkinInfo>& t) {
+//           t.Name("ManagerVars.SkinInfo");  // optional; default is the C++ name with "."
+//           t.Field("name", &SkinInfo::name).Field("isLock", &SkinInfo::isLock);
+//       }
+//   };
+//
+//   enum class SkillType { 能量弹 = 0, 超级强化 = 1 };
+//   inline void DescribeEnum(engine::EnumBuilder<SkillType>& e) {
+//       e.Name("ManagerVars.SkillType").Value("能量弹", SkillType::能量弹)
+//        .Value("超级强化", SkillType::超级强化);
+//   }
+//
+// Components describe their fields the same way and their callable methods with
+// t.Method("BeAttack", &Soldier::BeAttack); a method takes nothing or one of int, float, bool,
+// std::string (or std::string_view / const std::string&) or SceneObject*, and may return a
+// Routine, which then starts on the component. A base class whose fields its subclasses
+// share writes its Describe as a template, `template <class D> static void
+// Describe(engine::TypeBuilder<D>& t)`, and a subclass calls `t.Base<BaseClass>()`.
+
+#include "platform/engine/component.h"
+#include "platform/engine/field_codecs.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/type_info.h"
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace engine {
+
+namespace detail {
+// Converting a message argument to a parameter (type_info.cpp); false when it does not fit.
+bool ConvertArg(const MessageArg& arg, int& out);
+bool ConvertArg(const MessageArg& arg, float& out);
+bool ConvertArg(const MessageArg& arg, bool& out);
+bool ConvertArg(const MessageArg& arg, std::string& out);
+bool ConvertArg(const MessageArg& arg, std::string_view& out);
+bool ConvertArg(const MessageArg& arg, SceneObject*& out);
+/// Starts a routine returned by a called method on its component (or drops it).
+void StartReturnedRoutine(Component* owner, Routine routine);
+
+template <class... A>
+struct FirstParam {
+    using type = void;
+};
+template <class A>
+struct FirstParam<A> {
+    using type = std::decay_t<A>;
+};
+
+template <class A>
+constexpr ArgKind ParamKindOf() {
+    using D = std::decay_t<A>;
+    if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
+    if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+    if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+        return ArgKind::String;
+    if constexpr (std::is_same_v<D, SceneObject*>) return ArgKind::Object;
+    return ArgKind::None;
+}
+
+template <class T, class M>
+void* AccessField(void* self, const MemberStorage& member) {
+    return &(static_cast<T*>(self)->*member.As<M T::*>());
+}
+
+template <class T, class F, class R, class... A>
+bool InvokeMethod(void* self, Component* owner, const MemberStorage& member,
+                  const MessageArg& arg) {
+    F fn = member.As<F>();
+    T* obj = static_cast<T*>(self);
+    auto finish = [owner](auto&& call) {
+        if constexpr (std::is_same_v<R, Routine>) {
+            StartReturnedRoutine(owner, call());
+        } else {
+            call();
+        }
+    };
+    if constexpr (sizeof...(A) == 0) {
+        (void)arg;
+        finish([&]() -> R { return (obj->*fn)(); });
+    } else {
+        typename FirstParam<A...>::type value{};
+        if (!ConvertArg(arg, value)) return false;
+        finish([&]() -> R { return (obj->*fn)(value); });
+    }
+    return true;
+}
+
+template <class T>
+uint32_t HookMaskOf() {
+    uint32_t mask = 0;
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kHookUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kHookLateUpdate;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kHookFixedUpdate;
+    return mask;
+}
+
+/// Gives the engine's private component state to the factory.
+struct ComponentAccess {
+    static void Bind(Component* c, const TypeInfo* type, void* self) {
+        c->type_ = type;
+        c->self_ = self;
+    }
+};
+}  // namespace detail
+
+/// Builds the description of T; see the top of this file.
+template <class T>
+class TypeBuilder {
+  public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    /// Sets the full type name with its namespace ("BaseMonoManager.GameManager").
+    TypeBuilder& Name(std::string_view fullName) {
+        info_.SetName(std::string(fullName));
+        return *this;
+    }
+
+    /// Adds an authored field (a member of T or of a base of T).
+    template <class M, class C>
+    TypeBuilder& Field(std::string_view name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the field must be a member of T or its base");
+        static_assert(!std::is_function_v<M>, "use Method for member functions");
+        M T::*own = member;
+        info_.AddField(FieldInfo{std::string(name), &OpsOf<M>(), &detail::AccessField<T, M>,
+                                 MemberStorage::From(own)});
+        return *this;
+    }
+
+    /// Adds a callable method (no parameter or one message-argument parameter).
+    template <class C, class R, class... A>
+    TypeBuilder& Method(std::string_view name, R (C::*method)(A...)) {
+        using F = R (T::*)(A...);
+        return AddMethod<F, R, A...>(name, static_cast<F>(method));
+    }
+    /// Adds a callable const method.
+    template <class C, class R, class... A>
+    TypeBuilder& Method(std::string_view name, R (C::*method)(A...) const) {
+        using F = R (T::*)(A...) const;
+        return AddMethod<F, R, A...>(name, static_cast<F>(method));
+    }
+
+    /// Takes over the fields and methods of a base class with a template Describe.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>, "not a base class");
+        B::Describe(*this);
+        return *this;
+    }
+
+  private:
+    template <class F, class R, class... A>
+    TypeBuilder& AddMethod(std::string_view name, F method) {
+        static_assert(sizeof...(A) <= 1, "a callable method takes at most one parameter");
+        if constexpr (sizeof...(A) == 1) {
+            static_assert(detail::ParamKindOf<A...>() != ArgKind::None,
+                          "parameter must be int, float, bool, std::string or SceneObject*");
+        }
+        MethodInfo m;
+        m.name = std::string(name);
+        m.hash = HashName(name);
+        if constexpr (sizeof...(A) == 1) m.param = detail::ParamKindOf<A...>();
+        m.invoke = &detail::InvokeMethod<T, F, R, A...>;
+        m.member = MemberStorage::From(method);
+        info_.AddMethod(std::move(m));
+        return *this;
+    }
+
+    TypeInfo& info_;
+};
+
+/// Builds the description of enum E.
+template <class E>
+class EnumBuilder {
+  public:
+    explicit EnumBuilder(EnumInfo& info) : info_(info) {}
+    /// Sets the full name ("ManagerVars.SkillType").
+    EnumBuilder& Name(std::string_view fullName) {
+        info_.SetName(std::string(fullName));
+        return *this;
+    }
+    /// Adds a member with its authored name.
+    EnumBuilder& Value(std::string_view name, E value) {
+        info_.AddMember(std::string(name), static_cast<int64_t>(value));
+        return *this;
+    }
+
+  private:
+    EnumInfo& info_;
+};
+
+template <class T>
+const TypeInfo& TypeOf() {
+    static const TypeInfo* const info = [] {
+        auto* built = new TypeInfo(std::type_index(typeid(T)));  // lives for the whole run
+        built->SetName(ReadableTypeName(typeid(T)));
+        if constexpr (Described<T>) {
+            TypeBuilder<T> builder(*built);
+            T::Describe(builder);
+        }
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+                built->SetComponentFactory(
+                    []() -> Component* {
+                        T* c = new T();
+                        detail::ComponentAccess::Bind(c, &TypeOf<T>(), c);
+                        return c;
+                    },
+                    detail::HookMaskOf<T>());
+            }
+        }
+        return built;
+    }();
+    return *info;
+}
+
+template <class E>
+const EnumInfo& EnumOf() {
+    static_assert(DescribedEnum<E>, "describe the enum with DescribeEnum(EnumBuilder<E>&)");
+    static const EnumInfo* const info = [] {
+        auto* built = new EnumInfo();  // lives for the whole run
+        built->SetName(ReadableTypeName(typeid(E)));
+        EnumBuilder<E> builder(*built);
+        DescribeEnum(builder);
+        return built;
+    }();
+    return *info;
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "platform/engine/type_info.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/type_builder.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace engine {
+
+nlohmann::json WriteContext::WriteRef(const HandleBase&, const RefTarget&) {
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+    for (const FieldInfo& f : fields_) {
+        if (f.name == name) return &f;
+    }
+    return nullptr;
+}
+
+void TypeInfo::AddField(FieldInfo field) {
+    for (FieldInfo& f : fields_) {
+        if (f.name == field.name) {  // a subclass redescribes a base field
+            f = std::move(field);
+            return;
+        }
+    }
+    if (field.ops->visit) hasReferences_ = true;
+    fields_.push_back(std::move(field));
+}
+
+void TypeInfo::AddMethod(MethodInfo method) {
+    for (MethodInfo& m : methods_) {
+        if (m.hash == method.hash) {  // a subclass replaces a base method of the same name
+            m = std::move(method);
+            RebuildIndex();
+            return;
+        }
+    }
+    methods_.push_back(std::move(method));
+    RebuildIndex();
+}
+
+void TypeInfo::RebuildIndex() {
+    size_t size = 4;
+    while (size < methods_.size() * 2) size *= 2;
+    index_.assign(size, -1);
+    const size_t mask = size - 1;
+    for (size_t m = 0; m < methods_.size(); ++m) {
+        size_t i = methods_[m].hash & mask;
+        while (index_[i] >= 0) i = (i + 1) & mask;
+        index_[i] = static_cast<int32_t>(m);
+    }
+}
+
+const EnumInfo::Member* EnumInfo::FindName(std::string_view name) const {
+    for (const Member& m : members_) {
+        if (m.name == name) return &m;
+    }
+    return nullptr;
+}
+
+const EnumInfo::Member* EnumInfo::FindValue(int64_t value) const {
+    for (const Member& m : members_) {
+        if (m.value == value) return &m;
+    }
+    return nullptr;
+}
+
+std::string EnumInfo::MemberList() const {
+    std::string list;
+    for (const Member& m : members_) {
+        if (!list.empty()) list += ", ";
+        list += m.name;
+    }
+    return list;
+}
+
+std::string ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    for (size_t pos; (pos = name.find("::")) != std::string::npos;) name.replace(pos, 2, ".");
+    return name;
+}
+
+void ReadFields(const TypeInfo& type, const nlohmann::json& json, void* self, ReadContext& ctx) {
+    if (!json.is_object()) ctx.at.Expected("record " + type.Name() + " (object)", json);
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const FieldInfo* field = type.FindField(it.key());
+        if (!field) {
+            std::string known;
+            for (const FieldInfo& f : type.Fields()) known += (known.empty() ? "" : ", ") + f.name;
+            ctx.at.Fail("unknown field \"" + it.key() + "\" of " + type.Name() +
+                        (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
+        }
+        PathScope scope(ctx.at, std::string_view(it.key()));
+        field->ops->read(it.value(), field->Get(self), ctx);
+    }
+}
+
+nlohmann::json WriteFields(const TypeInfo& type, const void* self, WriteContext& ctx) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const FieldInfo& f : type.Fields()) out[f.name] = f.ops->write(f.Get(self), ctx);
+    return out;
+}
+
+void CopyFields(const TypeInfo& type, void* dst, const void* src) {
+    for (const FieldInfo& f : type.Fields()) f.ops->copy(f.Get(dst), f.Get(src));
+}
+
+void VisitFields(const TypeInfo& type, void* self, RefVisitor& visitor) {
+    for (const FieldInfo& f : type.Fields()) {
+        if (!f.ops->visit) continue;
+        if (visitor.tracksPath) visitor.at.Push(std::string_view(f.name));
+        f.ops->visit(f.Get(self), visitor);
+        if (visitor.tracksPath) visitor.at.Pop();
+    }
+}
+
+namespace detail {
+
+bool ConvertArg(const MessageArg& arg, int& out) {
+    if (arg.Kind() == ArgKind::None) return out = 0, true;
+    if (arg.Kind() != ArgKind::Int) return false;
+    out = arg.AsInt();
+    return true;
+}
+
+bool ConvertArg(const MessageArg& arg, float& out) {
+    switch (arg.Kind()) {
+        case ArgKind::None:
+            out = 0;
+            return true;
+        case ArgKind::Float:
+            out = arg.AsFloat();
+            return true;
+        case ArgKind::Int:
+            out = static_cast<float>(arg.AsInt());
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ConvertArg(const MessageArg& arg, bool& out) {
+    if (arg.Kind() == ArgKind::None) return out = false, true;
+    if (arg.Kind() != ArgKind::Bool) return false;
+    out = arg.AsBool();
+    return true;
+}
+
+bool ConvertArg(const MessageArg& arg, std::string& out) {
+    if (arg.Kind() == ArgKind::None) return out.clear(), true;
+    if (arg.Kind() != ArgKind::String) return false;
+    out.assign(arg.AsString());
+    return true;
+}
+
+bool ConvertArg(const MessageArg& arg, std::string_view& out) {
+    if (arg.Kind() == ArgKind::None) return out = {}, true;
+    if (arg.Kind() != ArgKind::String) return false;
+    out = arg.AsString();
+    return true;
+}
+
+bool ConvertArg(const MessageArg& arg, SceneObject*& out) {
+    if (arg.Kind() == ArgKind::None) return out = nullptr, true;
+    if (arg.Kind() != ArgKind::Object) return false;
+    out = arg.AsObject();
+    return true;
+}
+
+void StartReturnedRoutine(Component* owner, Routine routine) {
+    if (owner) owner->StartRoutine(std::move(routine));
+}
+
+}  // namespace detail
+}  // namespace engine

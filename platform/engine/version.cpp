@@ -1,3 +1,0 @@
-namespace herocity {
-const char* EngineVersion() { return "0.1"; }
-}  // namespace herocity

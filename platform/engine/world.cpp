@@ -1,0 +1,524 @@
+#include "platform/engine/world.h"
+
+#include "platform/engine/builtin_components.h"
+#include "platform/engine/hook_lists.h"
+#include "platform/engine/invoke_queue.h"
+#include "platform/engine/log.h"
+#include "platform/engine/routine_scheduler.h"
+#include "platform/engine/scene_build.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;  // as for routines
+constexpr int kMaxFixedStepsPerFrame = 8;
+
+// Preorder list of an object and everything below it.
+void CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    for (size_t i = 0; i < root.Transform().ChildCount(); ++i) {
+        CollectTree(root.Transform().Child(i)->Object(), out);
+    }
+}
+}  // namespace
+
+World::World(WorldOptions options)
+    : options_(options),
+      registry_(options.registry ? options.registry : &Registry::Global()),
+      hooks_(std::make_unique<detail::HookLists>()),
+      routines_(std::make_unique<detail::RoutineScheduler>(clock_)),
+      invokes_(std::make_unique<detail::InvokeQueue>(clock_)) {
+    RegisterEngineComponents(*registry_);
+    if (options.makeCurrent) MakeCurrent();
+    InstallTemplateLoader();
+}
+
+World::~World() {
+    Teardown(false);
+    while (!services_.empty()) services_.pop_back();  // last added goes first
+    serviceIndex_.clear();
+    objects_.clear();
+    if (g_current == this) {
+        g_current = nullptr;
+        Assets::RemoveLoader(AssetKindOf<Template>());
+    }
+}
+
+World* World::Current() {
+    return g_current;
+}
+
+void World::MakeCurrent() {
+    g_current = this;
+    InstallTemplateLoader();
+}
+
+// --- objects ---
+
+SceneObject* World::NewDetachedObject(std::string name) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* raw = object.get();
+    raw->worldIndex_ = objects_.size();
+    objects_.push_back(std::move(object));
+    return raw;
+}
+
+SceneObject* World::CreateObject(std::string name) {
+    SceneObject* object = NewDetachedObject(std::move(name));
+    AttachAndActivate({object});
+    return object;
+}
+
+void World::DeleteObject(SceneObject* object) {
+    if (object->inWorld_) --liveCount_;
+    const size_t index = object->worldIndex_;
+    if (index + 1 != objects_.size()) {
+        std::swap(objects_[index], objects_.back());
+        objects_[index]->worldIndex_ = index;
+    }
+    objects_.pop_back();  // deletes it
+}
+
+void World::DeleteDetached(SceneObject* root) {
+    if (!root) return;
+    if (root->inWorld_) {
+        Log::Error("DeleteDetached on \"{}\", which is in the world", root->Name());
+        return;
+    }
+    std::vector<SceneObject*> tree;
+    CollectTree(*root, tree);
+    if (Transform* parent = root->transform_.parent_) parent->RemoveChild(&root->transform_);
+    for (SceneObject* o : tree) o->destroyed_ = true;
+    for (SceneObject* o : tree) DeleteObject(o);
+}
+
+void World::AttachAndActivate(const std::vector<SceneObject*>& roots) {
+    std::vector<SceneObject*> tree;
+    for (SceneObject* root : roots) {
+        const size_t first = tree.size();
+        CollectTree(*root, tree);
+        for (size_t i = first; i < tree.size(); ++i) {
+            tree[i]->inWorld_ = true;
+            tree[i]->isTemplate_ = false;
+            ++liveCount_;
+        }
+        if (!root->transform_.parent_) roots_.push_back(root);
+    }
+    ActivateTrees(roots);
+}
+
+void World::RefreshActivity(SceneObject& object) {
+    ActivateTrees({&object});
+}
+
+void World::ActivateTrees(const std::vector<SceneObject*>& roots) {
+    // Every flag first, so that hooks already see the whole tree as it now is.
+    std::vector<SceneObject*> changed;
+    for (SceneObject* root : roots) {
+        const SceneObject* parent = root->Parent();
+        UpdateActiveFlags(*root, parent ? parent->activeInHierarchy_ : true, changed);
+    }
+    for (SceneObject* o : changed) {
+        if (!o->activeInHierarchy_) {
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                routines_->StopAll(*o->components_[i]);
+            }
+        }
+        for (size_t i = 0; i < o->components_.size(); ++i) RefreshComponent(*o->components_[i]);
+    }
+}
+
+void World::UpdateActiveFlags(SceneObject& object, bool parentActive,
+                              std::vector<SceneObject*>& changed) {
+    const bool active = object.inWorld_ && !object.destroyed_ && object.activeSelf_ && parentActive;
+    if (active != object.activeInHierarchy_) {
+        object.activeInHierarchy_ = active;
+        changed.push_back(&object);
+    } else if (!active) {
+        return;  // nothing below can change either
+    }
+    for (Transform* child : object.transform_.children_) {
+        UpdateActiveFlags(child->Object(), active, changed);
+    }
+}
+
+void World::RefreshComponent(Component& c) {
+    if (c.destroyed_) return;
+    SceneObject& o = *c.object_;
+    if (!c.awoken_ && o.activeInHierarchy_) {
+        c.awoken_ = true;
+        detail::GuardHook(c, "Awake", [&c] { c.Awake(); });
+    }
+    const bool want = c.awoken_ && o.activeInHierarchy_ && c.enabled_ && !c.destroyed_;
+    if (want && !c.live_) {
+        c.live_ = true;
+        hooks_->Join(c);
+        detail::GuardHook(c, "OnEnable", [&c] { c.OnEnable(); });
+    } else if (!want && c.live_) {
+        c.live_ = false;
+        hooks_->Leave(c);
+        detail::GuardHook(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+}
+
+void World::Reparent(SceneObject& object, SceneObject* parent) {
+    if (parent && object.inWorld_ && !parent->inWorld_) {
+        Log::Error("\"{}\" cannot move under \"{}\", which is not in the world", object.Name(),
+                   parent->Name());
+        return;
+    }
+    Transform& t = object.transform_;
+    if (t.parent_) {
+        t.parent_->RemoveChild(&t);
+    } else if (object.inWorld_) {
+        roots_.erase(std::find(roots_.begin(), roots_.end(), &object));
+    }
+    t.parent_ = parent ? &parent->transform_ : nullptr;
+    t.MarkDirty();
+    if (parent) {
+        parent->transform_.children_.push_back(&t);
+    } else if (object.inWorld_) {
+        roots_.push_back(&object);
+    }
+    if (parent && parent->inWorld_ && !object.inWorld_) {
+        AttachAndActivate({&object});  // a detached copy joins the world
+    } else if (object.inWorld_) {
+        RefreshActivity(object);
+    }
+}
+
+size_t World::RootIndex(const SceneObject& root) const {
+    return static_cast<size_t>(std::find(roots_.begin(), roots_.end(), &root) - roots_.begin());
+}
+
+void World::SetRootIndex(SceneObject& root, size_t index) {
+    auto it = std::find(roots_.begin(), roots_.end(), &root);
+    if (it == roots_.end()) return;
+    roots_.erase(it);
+    index = std::min(index, roots_.size());
+    roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(index), &root);
+}
+
+SceneObject* World::Find(std::string_view nameOrPath) const {
+    const size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        const std::string_view rootName = nameOrPath.substr(0, slash);
+        for (SceneObject* root : roots_) {
+            if (!root->activeInHierarchy_ || root->Name() != rootName) continue;
+            Transform* t = root->transform_.Find(nameOrPath.substr(slash + 1));
+            if (t && t->Object().activeInHierarchy_) return &t->Object();
+        }
+        return nullptr;
+    }
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        if (o->Name() == nameOrPath) return o;
+        const auto& children = o->transform_.children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push_back(&(*it)->Object());
+        }
+    }
+    return nullptr;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    std::vector<SceneObject*> tree;
+    for (SceneObject* root : roots_) {
+        if (root->activeInHierarchy_) CollectTree(*root, tree);
+    }
+    for (SceneObject* o : tree) {
+        if (o->activeInHierarchy_ && o->CompareTag(tag)) out.push_back(o);
+    }
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    FindAllWithTag(tag, found);
+    return found.empty() ? nullptr : found.front();
+}
+
+// --- destroying ---
+
+void World::Destroy(SceneObject* object, float delay) {
+    if (!object || object->destroyed_) return;
+    if (object->isTemplate_) {
+        Log::Warn("\"{}\" is the original of a template and cannot be destroyed", object->Name());
+        return;
+    }
+    if (delay > 0) {
+        delayedDestroys_.push_back({HandleBase(object->HandleSlot()), false, clock_.time + delay});
+        return;
+    }
+    if (object->destroyPending_) return;
+    object->destroyPending_ = true;
+    pendingObjectDestroys_.emplace_back(object->HandleSlot());
+}
+
+void World::Destroy(Component* component, float delay) {
+    if (!component || component->destroyed_) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back(
+            {HandleBase(component->HandleSlot()), true, clock_.time + delay});
+        return;
+    }
+    if (component->destroyPending_) return;
+    component->destroyPending_ = true;
+    pendingComponentDestroys_.emplace_back(component->HandleSlot());
+}
+
+void World::DestroyNow(SceneObject& object) {
+    if (object.destroyed_) return;
+    std::vector<SceneObject*> tree;
+    CollectTree(object, tree);
+    for (SceneObject* o : tree) {
+        o->destroyed_ = true;
+        o->destroyPending_ = true;
+        o->activeInHierarchy_ = false;
+    }
+    for (SceneObject* o : tree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (!c.live_) continue;
+            c.live_ = false;
+            hooks_->Leave(c);
+            detail::GuardHook(c, "OnDisable", [&c] { c.OnDisable(); });
+        }
+    }
+    for (SceneObject* o : tree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.destroyed_) continue;
+            routines_->StopAll(c);
+            invokes_->Cancel(c, 0);
+            hooks_->Leave(c);
+            c.destroyed_ = true;
+            if (c.awoken_) detail::GuardHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
+            routines_->StopAll(c);  // in case OnDestroy started one
+            invokes_->Cancel(c, 0);
+        }
+    }
+    Transform& t = object.transform_;
+    if (t.parent_) {
+        t.parent_->RemoveChild(&t);
+        t.parent_ = nullptr;
+    } else if (object.inWorld_) {
+        auto it = std::find(roots_.begin(), roots_.end(), &object);
+        if (it != roots_.end()) roots_.erase(it);
+    }
+    for (SceneObject* o : tree) DeleteObject(o);
+}
+
+void World::DestroyNow(Component& c) {
+    if (c.destroyed_) return;
+    if (c.live_) {
+        c.live_ = false;
+        hooks_->Leave(c);
+        detail::GuardHook(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+    routines_->StopAll(c);
+    invokes_->Cancel(c, 0);
+    c.destroyed_ = true;
+    if (c.awoken_) detail::GuardHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
+    routines_->StopAll(c);
+    invokes_->Cancel(c, 0);
+    hooks_->Leave(c);
+    auto& list = c.object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::ProcessDestroys() {
+    const double now = clock_.time + kTimeEpsilon;
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        DelayedDestroy& d = delayedDestroys_[i];
+        if (d.due > now) {
+            ++i;
+            continue;
+        }
+        if (void* target = detail::ResolveSlot(d.target.Slot())) {
+            if (d.isComponent) {
+                Destroy(static_cast<Component*>(target));
+            } else {
+                Destroy(static_cast<SceneObject*>(target));
+            }
+        }
+        delayedDestroys_[i] = delayedDestroys_.back();
+        delayedDestroys_.pop_back();
+    }
+    // Hooks run here may destroy more: repeat until nothing is left.
+    while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+        std::vector<HandleBase> components;
+        components.swap(pendingComponentDestroys_);
+        for (const HandleBase& h : components) {
+            if (void* c = detail::ResolveSlot(h.Slot())) DestroyNow(*static_cast<Component*>(c));
+        }
+        std::vector<HandleBase> objects;
+        objects.swap(pendingObjectDestroys_);
+        for (const HandleBase& h : objects) {
+            if (void* o = detail::ResolveSlot(h.Slot())) DestroyNow(*static_cast<SceneObject*>(o));
+        }
+    }
+}
+
+// --- frames ---
+
+void World::Step(float dt) {
+    if (shutDown_) return;
+    MakeCurrentIfNone();
+    if (dt < 0) dt = 0;
+    if (dt > clock_.maximumDeltaTime) dt = clock_.maximumDeltaTime;
+    ++clock_.frameCount;
+    clock_.unscaledDeltaTime = dt;
+    clock_.deltaTime = dt * clock_.timeScale;
+    clock_.unscaledTime += dt;
+    clock_.time += clock_.deltaTime;
+
+    RunPhase(FramePhase::Input);
+    hooks_->RunStarts();
+    RunFixedSteps();
+    hooks_->RunStarts();
+    hooks_->Run(detail::kListUpdate);
+    routines_->RunFrame();
+    invokes_->RunDue();
+    RunPhase(FramePhase::Tweens);
+    RunPhase(FramePhase::Animation);
+    hooks_->Run(detail::kListLateUpdate);
+    RunPhase(FramePhase::Visibility);
+    RunPhase(FramePhase::Render);
+    routines_->RunEndOfFrame();
+    ProcessDestroys();
+    ProcessSceneSwitch();
+    hooks_->Compact();
+    CompactPhases();
+}
+
+void World::RunFixedSteps() {
+    fixedAccumulator_ += clock_.deltaTime;
+    const double step = clock_.fixedDeltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + kTimeEpsilon >= step && steps < kMaxFixedStepsPerFrame) {
+        fixedAccumulator_ -= step;
+        ++steps;
+        clock_.inFixedStep = true;
+        clock_.fixedTime += step;
+        RunPhase(FramePhase::PhysicsStep);
+        hooks_->Run(detail::kListFixedUpdate);
+        RunPhase(FramePhase::Contacts);
+        clock_.inFixedStep = false;
+    }
+    if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0;
+}
+
+int World::AddPhaseCallback(FramePhase phase, PhaseCallback callback, int order) {
+    auto& list = phases_[static_cast<size_t>(phase)];
+    const int id = nextPhaseId_++;
+    auto it = std::upper_bound(list.begin(), list.end(), order,
+                               [](int o, const PhaseEntry& e) { return o < e.order; });
+    list.insert(it, PhaseEntry{id, order, std::move(callback)});
+    return id;
+}
+
+void World::RemovePhaseCallback(int id) {
+    for (auto& list : phases_) {
+        for (PhaseEntry& e : list) {
+            if (e.id == id) {
+                e.callback = nullptr;
+                phaseHoles_ = true;
+            }
+        }
+    }
+}
+
+void World::RunPhase(FramePhase phase) {
+    auto& list = phases_[static_cast<size_t>(phase)];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (list[i].callback) {
+            PhaseCallback& callback = list[i].callback;
+            callback(*this);
+        }
+    }
+}
+
+void World::CompactPhases() {
+    if (!phaseHoles_) return;
+    phaseHoles_ = false;
+    for (auto& list : phases_) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [](const PhaseEntry& e) { return !e.callback; }),
+                   list.end());
+    }
+}
+
+void World::MakeCurrentIfNone() {
+    if (!g_current) MakeCurrent();
+}
+
+// --- application events ---
+
+void World::ForEachAwokenComponent(const std::function<void(Component&)>& call) {
+    std::vector<SceneObject*> tree;
+    for (SceneObject* root : roots_) CollectTree(*root, tree);
+    std::vector<Handle<Component>> components;
+    for (SceneObject* o : tree) {
+        if (!o->activeInHierarchy_) continue;
+        for (const auto& c : o->components_) {
+            if (c->awoken_ && !c->destroyed_) components.emplace_back(c.get());
+        }
+    }
+    for (const Handle<Component>& h : components) {
+        if (Component* c = h.Get()) call(*c);
+    }
+}
+
+void World::SetApplicationPaused(bool paused) {
+    ForEachAwokenComponent([paused](Component& c) {
+        detail::GuardHook(c, "OnApplicationPause", [&c, paused] { c.OnApplicationPause(paused); });
+    });
+}
+
+void World::Shutdown() {
+    Teardown(true);
+}
+
+void World::Teardown(bool runQuitHooks) {
+    if (shutDown_) return;
+    if (runQuitHooks) {
+        ForEachAwokenComponent([](Component& c) {
+            detail::GuardHook(c, "OnApplicationQuit", [&c] { c.OnApplicationQuit(); });
+        });
+    }
+    shutDown_ = true;
+    // Hooks may create objects while others go: a few passes clear what they make.
+    for (int pass = 0; pass < 8 && !roots_.empty(); ++pass) {
+        std::vector<SceneObject*> roots = roots_;
+        for (SceneObject* root : roots) {
+            if (detail::ResolveSlot(root->HandleSlot())) DestroyNow(*root);
+        }
+        ProcessDestroys();
+    }
+    if (asyncLoad_) {
+        asyncLoad_->build_.reset();
+        if (!asyncLoad_->done_) asyncLoad_->error_ = "the game shut down";
+        asyncLoad_->done_ = true;
+        asyncLoad_.reset();
+    }
+    pendingObjectDestroys_.clear();
+    pendingComponentDestroys_.clear();
+    delayedDestroys_.clear();
+    routines_->Clear();
+    invokes_->Clear();
+    templates_.clear();
+    templateErrors_.clear();
+    // What remains is detached (template originals, unfinished loads): no hooks ran on it.
+    objects_.clear();
+    roots_.clear();
+    liveCount_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+// Scenes, templates and copies of objects.
+#include "platform/engine/log.h"
+#include "platform/engine/paths.h"
+#include "platform/engine/record_io.h"
+#include "platform/engine/scene_build.h"
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+std::string ScenePath(std::string_view name) {
+    return "scenes/" + std::string(name) + ".json";
+}
+std::string TemplatePath(std::string_view name) {
+    return "templates/" + std::string(name) + ".json";
+}
+
+// Builds a whole scene or template file into detached roots; throws LoadError.
+std::vector<SceneObject*> BuildFile(World& world, const std::string& relative,
+                                    SceneBuild::Kind kind) {
+    SceneBuild build(world, "assets/" + relative, ReadAssetJson(relative), kind);
+    build.BuildAll();
+    return build.TakeRoots();
+}
+
+// Points references that led into the original tree at the matching part of the copy.
+class CopyRemapper : public RefVisitor {
+  public:
+    std::unordered_map<uint32_t, std::pair<detail::SlotId, detail::SlotId>> map;
+    void OnHandle(HandleBase& handle, const RefTarget&) override {
+        auto it = map.find(handle.Slot().index);
+        if (it != map.end() && it->second.first == handle.Slot()) handle.SetSlot(it->second.second);
+    }
+};
+
+}  // namespace
+
+// --- templates ---
+
+void World::InstallTemplateLoader() {
+    Assets::SetLoader<Template>(
+        "template", [](const std::string& name) -> std::shared_ptr<Template> {
+            World* world = World::Current();
+            if (!world) return nullptr;
+            SceneObject* original = world->LoadTemplate(name);
+            if (!original) return nullptr;
+            return std::make_shared<Template>(Template{name, Handle<SceneObject>(original)});
+        });
+}
+
+SceneObject* World::LoadTemplate(std::string_view templateName, std::string* error) {
+    const std::string name(templateName);
+    if (auto it = templates_.find(name); it != templates_.end()) {
+        if (SceneObject* original = it->second.Get()) return original;
+    }
+    if (auto it = templateErrors_.find(name); it != templateErrors_.end()) {
+        if (error) *error = it->second;
+        return nullptr;
+    }
+    std::string problem;
+    SceneObject* original = nullptr;
+    if (!IsSafeAssetName(name)) {
+        problem = "\"" + name + "\" is not a valid template name";
+    } else if (std::find(templatesLoading_.begin(), templatesLoading_.end(), name) !=
+               templatesLoading_.end()) {
+        problem = "template \"" + name + "\" contains itself";
+    } else {
+        templatesLoading_.push_back(name);
+        try {
+            std::vector<SceneObject*> roots =
+                BuildFile(*this, TemplatePath(name), SceneBuild::Kind::Template);
+            original = roots.front();
+        } catch (const LoadError& e) {
+            problem = e.what();
+        }
+        templatesLoading_.pop_back();
+    }
+    if (!original) {
+        Log::Error("template {}: {}", name, problem);
+        templateErrors_.emplace(name, problem);
+        if (error) *error = problem;
+        return nullptr;
+    }
+    templates_[name] = Handle<SceneObject>(original);
+    return original;
+}
+
+SceneObject* World::CloneDetached(SceneObject& original) {
+    CopyRemapper remap;
+    std::vector<Component*> copies;
+    // Copies one object and everything below it.
+    auto copyTree = [&](auto& self, SceneObject& src, SceneObject* parent) -> SceneObject* {
+        SceneObject* dst = NewDetachedObject(src.Name());
+        dst->tag_ = src.tag_;
+        dst->layer_ = src.layer_;
+        dst->activeSelf_ = src.activeSelf_;
+        const Transform& st = src.transform_;
+        dst->transform_.SetLocalPositionAndRotation(st.LocalPosition(), st.LocalRotation());
+        dst->transform_.SetLocalScale(st.LocalScale());
+        if (parent) Reparent(*dst, parent);
+        remap.map[src.HandleSlot().index] = {src.HandleSlot(), dst->HandleSlot()};
+        for (const auto& c : src.components_) {
+            if (c->destroyed_) continue;
+            Component* copy = dst->Attach(c->Type().Create());
+            CopyFields(c->Type(), copy->ReflectedSelf(), c->ReflectedSelf());
+            copy->enabled_ = c->enabled_;
+            remap.map[c->HandleSlot().index] = {c->HandleSlot(), copy->HandleSlot()};
+            copies.push_back(copy);
+        }
+        for (Transform* child : st.children_) self(self, child->Object(), dst);
+        return dst;
+    };
+    SceneObject* root = copyTree(copyTree, original, nullptr);
+    for (Component* c : copies) {
+        if (c->Type().HasReferences()) VisitFields(c->Type(), c->ReflectedSelf(), remap);
+    }
+    return root;
+}
+
+SceneObject* World::Place(SceneObject* copy, const glm::vec3* position, const glm::quat* rotation,
+                          Transform* parent) {
+    if (parent && !parent->Object().inWorld_) parent = nullptr;
+    if (parent) {
+        const glm::vec3 p = copy->transform_.LocalPosition();
+        const glm::quat r = copy->transform_.LocalRotation();
+        copy->transform_.parent_ = parent;
+        parent->children_.push_back(&copy->transform_);
+        copy->transform_.MarkDirty();
+        if (!position) copy->transform_.SetLocalPosition(p);
+        if (!rotation) copy->transform_.SetLocalRotation(r);
+    }
+    if (position) copy->transform_.SetPosition(*position);
+    if (rotation) copy->transform_.SetRotation(*rotation);
+    AttachAndActivate({copy});
+    return copy;
+}
+
+SceneObject* World::Instantiate(std::string_view templateName, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
+    SceneObject* original = LoadTemplate(templateName);
+    return original ? Place(CloneDetached(*original), &position, &rotation, parent) : nullptr;
+}
+
+SceneObject* World::Instantiate(std::string_view templateName, Transform* parent) {
+    SceneObject* original = LoadTemplate(templateName);
+    return original ? Place(CloneDetached(*original), nullptr, nullptr, parent) : nullptr;
+}
+
+SceneObject* World::Instantiate(const TemplateRef& ref, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
+    if (ref.Empty()) {
+        Log::Error("Instantiate: no template named");
+        return nullptr;
+    }
+    return Instantiate(ref.Name(), position, rotation, parent);
+}
+
+SceneObject* World::Instantiate(SceneObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
+    return Place(CloneDetached(original), &position, &rotation, parent);
+}
+
+SceneObject* World::Instantiate(SceneObject& original, Transform* parent) {
+    return Place(CloneDetached(original), nullptr, nullptr, parent);
+}
+
+// --- scenes ---
+
+void World::UnloadSceneObjects() {
+    std::vector<SceneObject*> roots = roots_;
+    for (SceneObject* root : roots) {
+        if (!root->persistent_ && detail::ResolveSlot(root->HandleSlot())) DestroyNow(*root);
+    }
+    ProcessDestroys();
+}
+
+void World::ActivateScene(std::string name, std::vector<SceneObject*> roots) {
+    UnloadSceneObjects();
+    sceneName_ = std::move(name);
+    AttachAndActivate(roots);
+}
+
+void World::LoadSceneNow(std::string_view name) {
+    if (!IsSafeAssetName(name))
+        throw LoadError("\"" + std::string(name) + "\" is not a valid scene name");
+    std::vector<SceneObject*> roots = BuildFile(*this, ScenePath(name), SceneBuild::Kind::Scene);
+    ActivateScene(std::string(name), std::move(roots));
+}
+
+void World::LoadScene(std::string_view name) {
+    pendingScene_ = std::string(name);
+    hasPendingScene_ = true;
+}
+
+std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
+    if (asyncLoad_ && !asyncLoad_->done_) {
+        asyncLoad_->build_.reset();
+        asyncLoad_->error_ = "replaced by the load of " + std::string(name);
+        asyncLoad_->done_ = true;
+    }
+    asyncLoad_ = std::make_shared<AsyncLoad>();
+    asyncLoad_->scene_ = std::string(name);
+    return asyncLoad_;
+}
+
+void World::ProcessSceneSwitch() {
+    if (hasPendingScene_) {
+        hasPendingScene_ = false;
+        try {
+            LoadSceneNow(pendingScene_);
+        } catch (const LoadError& e) {
+            Log::Error("scene {} not loaded: {}", pendingScene_, e.what());
+        }
+    }
+    if (asyncLoad_) StepAsyncLoad();
+}
+
+void World::StepAsyncLoad() {
+    AsyncLoad& op = *asyncLoad_;
+    try {
+        if (op.stage_ == 0) {  // read and check the file
+            if (!IsSafeAssetName(op.scene_)) {
+                throw LoadError("\"" + op.scene_ + "\" is not a valid scene name");
+            }
+            const std::string relative = ScenePath(op.scene_);
+            op.build_ = std::make_unique<SceneBuild>(
+                *this, "assets/" + relative, ReadAssetJson(relative), SceneBuild::Kind::Scene);
+            op.stage_ = 1;
+            op.progress_ = 0.1f;
+        } else if (op.stage_ == 1) {  // build some objects per frame
+            if (op.build_->BuildSome(options_.asyncObjectsPerFrame)) op.stage_ = 2;
+            op.progress_ = op.stage_ == 2 ? 0.9f : 0.1f + 0.8f * op.build_->Fraction();
+        }
+        if (op.stage_ == 2 && op.allowActivation_) {
+            std::vector<SceneObject*> roots = op.build_->TakeRoots();
+            op.build_.reset();
+            op.progress_ = 1.0f;
+            op.done_ = true;
+            std::shared_ptr<AsyncLoad> keep = asyncLoad_;
+            asyncLoad_.reset();
+            ActivateScene(op.scene_, std::move(roots));
+        }
+    } catch (const LoadError& e) {
+        Log::Error("scene {} not loaded: {}", op.scene_, e.what());
+        op.error_ = e.what();
+        op.build_.reset();
+        op.done_ = true;
+        asyncLoad_.reset();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/engine/engine.h"
+
+#include <gtest/gtest.h>
+
+TEST(Hooks, Placeholder) {
+    engine::World world;
+}

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-
-TEST(Toolchain, Builds) { EXPECT_EQ(1 + 1, 2); }
