@@ -333,22 +333,20 @@ void Input::SetAxisSettings(InputAxis axis, const AxisSettings& settings) {
     axisSettings_[Index(axis)] = settings;
 }
 
+bool Input::AnyController(ButtonFlags flags, SDL_GameControllerButton button) const {
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
+    return std::any_of(controllers_.begin(), controllers_.end(),
+                       [&](const Controller& pad) { return (pad.*flags)[button]; });
+}
+
 bool Input::GetControllerButton(SDL_GameControllerButton button) const {
-    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
-    return std::any_of(controllers_.begin(), controllers_.end(),
-                       [&](const Controller& pad) { return pad.held[button]; });
+    return AnyController(&Controller::held, button);
 }
-
 bool Input::GetControllerButtonDown(SDL_GameControllerButton button) const {
-    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
-    return std::any_of(controllers_.begin(), controllers_.end(),
-                       [&](const Controller& pad) { return pad.pressed[button]; });
+    return AnyController(&Controller::pressed, button);
 }
-
 bool Input::GetControllerButtonUp(SDL_GameControllerButton button) const {
-    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
-    return std::any_of(controllers_.begin(), controllers_.end(),
-                       [&](const Controller& pad) { return pad.released[button]; });
+    return AnyController(&Controller::released, button);
 }
 
 float Input::GetControllerAxis(SDL_GameControllerAxis axis) const {

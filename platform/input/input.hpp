@@ -106,6 +106,8 @@ class Input {
         SDL_Keycode key;
     };
 
+    using ButtonFlags = bool (Controller::*)[SDL_CONTROLLER_BUTTON_MAX];
+    bool AnyController(ButtonFlags flags, SDL_GameControllerButton button) const;
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void HandleMouseButton(const SDL_MouseButtonEvent& event, bool down);
     void HandleFinger(const SDL_TouchFingerEvent& event);
