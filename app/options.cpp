@@ -56,6 +56,8 @@ const std::vector<OptionSpec>& Table() {
          [](AppOptions& o, const std::string& v) { return !(o.dataDir = v).empty(); }},
         {"--assets", "DIR", "the assets folder",
          [](AppOptions& o, const std::string& v) { return !(o.assets = v).empty(); }},
+        {"--screenshot", "FILE", "write the last frame drawn as a PNG file when the run ends",
+         [](AppOptions& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
         {"--help", "", "show this list",
          [](AppOptions& o, const std::string&) { return o.help = true; }},
     };

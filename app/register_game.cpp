@@ -1,12 +1,13 @@
 #include "app/register_game.h"
 
+#include "platform/render/register_render_components.h"
 // Each game folder adds its header and one call below, e.g.
 //   #include "core/register.h"   ...   RegisterCoreComponents(registry);
 
 namespace app {
 
 void RegisterGameComponents(engine::Registry& registry) {
-    (void)registry;
+    engine::RegisterRenderComponents(registry);
 }
 
 }  // namespace app

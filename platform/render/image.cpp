@@ -34,12 +34,13 @@ void Image::FlipRows() {
     }
 }
 
-bool LoadImageFile(const std::string& path, Image& out, std::string& error) {
+bool DecodeImage(std::string_view bytes, const std::string& name, Image& out, std::string& error) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          int(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         const char* reason = stbi_failure_reason();
-        error = "cannot read image \"" + path + "\": " + (reason ? reason : "unknown error");
+        error = "cannot decode image \"" + name + "\": " + (reason ? reason : "unknown error");
         return false;
     }
     out.width = w;

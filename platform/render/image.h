@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -24,8 +25,9 @@ struct Image {
     void FlipRows();
 };
 
-/// Reads a PNG, JPEG, TGA or BMP file as RGBA; on failure returns false and says why in `error`.
-bool LoadImageFile(const std::string& path, Image& out, std::string& error);
+/// Decodes PNG, JPEG, TGA or BMP bytes as RGBA; on failure returns false and says why in
+/// `error`, naming the picture by `name`.
+bool DecodeImage(std::string_view bytes, const std::string& name, Image& out, std::string& error);
 /// Writes the picture as PNG; on failure returns false and says why in `error`.
 bool WritePngFile(const std::string& path, const Image& image, std::string& error);
 

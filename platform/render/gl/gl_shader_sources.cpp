@@ -124,7 +124,7 @@ void main() {
     float visible = ndl > 0.0 ? ShadowVisibility(ndl) : 1.0;
     vec3 toEye = normalize(u_eye - v_worldPos);
     vec3 halfway = normalize(toEye - u_lightDir);
-    float spec = ndl > 0.0 ? pow(max(dot(n, halfway), 0.0), 48.0) * 0.35 : 0.0;
+    float spec = ndl > 0.0 ? pow(max(dot(n, halfway), 0.0), 40.0) * 0.6 : 0.0;
     vec3 diffuse = albedo.rgb * (u_ambient + u_lightColor * ndl * visible);
     vec4 surface = FinishSurface(diffuse, albedo.a, v_worldPos);
     // The highlight is not faded by alpha, so glass ("_ALPHAPREMULTIPLY_ON") keeps it.
