@@ -8,13 +8,13 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/render_backend.h"
+#include "platform/render/text_drawer.h"
 #include "platform/render/visibility.h"
 
 namespace engine {
 
 class World;
 class Window;
-class TextDrawer;
 class Renderer;
 class Camera;
 class Light;
