@@ -19,6 +19,11 @@ class FrameDriver {
     virtual bool BeginFrame(engine::World& world, float& dt) = 0;
     /// Finishes a frame (present, pacing).
     virtual void EndFrame(engine::World& world) { (void)world; }
+    /// After the last frame: finishes what the run asked for (screenshot); false on failure.
+    virtual bool Finish(engine::World& world) {
+        (void)world;
+        return true;
+    }
 };
 
 /// Fixed 1/60 s frames, as fast as they compute.

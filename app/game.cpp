@@ -63,6 +63,7 @@ int RunGame(const AppOptions& options) {
         if (g_stopRequested) world.Quit();
     }
 
+    const bool finished = driver->Finish(world);
     const std::string scene = world.SceneName();
     const size_t live = world.LiveObjectCount();
     world.Shutdown();  // application-quit hooks, then every object goes
@@ -70,7 +71,7 @@ int RunGame(const AppOptions& options) {
         std::printf("herocity: scene %s, %ld frames, %zu live objects\n", scene.c_str(), frames,
                     live);
     }
-    return 0;
+    return finished ? 0 : 1;
 }
 
 }  // namespace app

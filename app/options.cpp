@@ -67,6 +67,8 @@ const std::vector<OptionSpec>& Table() {
          }},
         {"--print-save", "", "print the save archive of the data folder as JSON and exit",
          [](AppOptions& o, const std::string&) { return o.printSave = true; }},
+        {"--screenshot", "FILE", "write the last frame drawn as a PNG file when the run ends",
+         [](AppOptions& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
         {"--help", "", "show this list",
          [](AppOptions& o, const std::string&) { return o.help = true; }},
     };

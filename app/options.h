@@ -15,8 +15,9 @@ struct AppOptions {
     long frames = -1;     ///< stop after N frames (-1: no limit)
     double seconds = -1;  ///< stop after N seconds (-1: no limit)
     std::optional<uint64_t> seed;
-    std::string dataDir;  ///< "" = the user data folder of SDL_GetPrefPath
-    std::string assets;   ///< "" = the compiled-in assets folder
+    std::string dataDir;     ///< "" = the user data folder of SDL_GetPrefPath
+    std::string assets;      ///< "" = the compiled-in assets folder
+    std::string screenshot;  ///< "" = none; else a PNG of the last frame drawn
     bool help = false;
     bool printSave = false;  ///< print the restored save archive as JSON and exit
 };

@@ -3,6 +3,7 @@
 #include "ads/ads_components.h"
 #include "core/core_components.h"
 #include "data/data_components.h"
+#include "platform/render/register_render_components.h"
 
 // Each game folder adds its header and one call below, e.g.
 //   #include "core/register.h"   ...   RegisterCoreComponents(registry);
@@ -13,6 +14,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterCoreComponents(registry);
     RegisterAdsComponents(registry);
     RegisterDataComponents(registry);
+    engine::RegisterRenderComponents(registry);
 }
 
 }  // namespace app

@@ -1,0 +1,95 @@
+#include "platform/render/components/renderer.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/scene_object.h"
+#include "platform/render/material_assets.h"
+#include "platform/render/render_service.h"
+
+namespace engine {
+
+std::string ObjectPath(const SceneObject& object) {
+    std::string path = object.Name();
+    for (const SceneObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+std::string Renderer::Where(std::string_view type) const {
+    return std::string(type) + " on \"" + ObjectPath(Object()) + "\"";
+}
+
+std::shared_ptr<engine::Material> Renderer::DefaultMaterial() const {
+    return DefaultMeshMaterial();
+}
+
+void Renderer::Awake() {
+    ResolveMaterials();
+}
+
+void Renderer::ResolveMaterials() {
+    resolved_.clear();
+    ownsCopies_ = false;
+    for (const AssetRef<engine::Material>& ref : materials) {
+        std::shared_ptr<engine::Material> m = ref.Empty() ? nullptr : ref.Get();
+        if (!m) {
+            Log::Error("{}: material \"{}\" cannot be loaded; drawing it magenta",
+                       Where(Type().Name()), ref.Name());
+            m = MakeFallbackMaterial(ref.Name());
+        }
+        resolved_.push_back(std::move(m));
+    }
+    if (resolved_.empty()) resolved_.push_back(DefaultMaterial());
+    if (contentError_) ShowContentError();
+}
+
+void Renderer::ShowContentError() {
+    contentError_ = true;
+    for (auto& m : resolved_)
+        if (!m->IsFallback()) m = MakeFallbackMaterial(m->Name());
+}
+
+const std::shared_ptr<engine::Material>& Renderer::SharedMaterial() const {
+    return resolved_.front();
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<engine::Material> material) {
+    if (!material) material = DefaultMaterial();
+    resolved_.front() = std::move(material);
+    ownsCopies_ = false;
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>> list) {
+    resolved_.clear();
+    for (auto& m : list)
+        if (m) resolved_.push_back(std::move(m));
+    if (resolved_.empty()) resolved_.push_back(DefaultMaterial());
+    ownsCopies_ = false;
+}
+
+const std::vector<std::shared_ptr<engine::Material>>& Renderer::Materials() {
+    if (!ownsCopies_) {
+        for (auto& m : resolved_) {
+            auto copy = m->Clone();
+            copy->SetName(m->Name() + " (Instance)");
+            m = std::move(copy);
+        }
+        ownsCopies_ = true;
+    }
+    return resolved_;
+}
+
+std::shared_ptr<engine::Material> Renderer::Material() {
+    return Materials().front();
+}
+
+void Renderer::OnEnable() {
+    RenderService::Of(GetWorld()).Add(this);
+}
+
+void Renderer::OnDisable() {
+    // A renderer that comes back must announce itself again.
+    visible_ = false;
+    cameraMask_ = 0;
+    RenderService::Of(GetWorld()).Remove(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "platform/render/mesh.h"
+
+#include <atomic>
+
+namespace engine {
+
+uint64_t NextRenderResourceId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
+Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<uint32_t> indices)
+    : id_(NextRenderResourceId()),
+      name_(std::move(name)),
+      vertices_(std::move(vertices)),
+      indices_(std::move(indices)) {
+    if (vertices_.empty()) return;
+    glm::vec3 lo = vertices_[0].position, hi = lo;
+    for (const Vertex& v : vertices_) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    bounds_ = {lo, hi};
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/render_backend.h"
+#include "platform/render/text_drawer.h"
+#include "platform/render/visibility.h"
+
+namespace engine {
+
+class World;
+class Window;
+class Renderer;
+class Camera;
+class Light;
+class RenderSettings;
+class ScreenText;
+class ParticleSystem;
+
+/// The world's drawing: keeps the enabled cameras, lights and renderers, advances particles,
+/// works out each frame which renderers a camera sees (calling OnBecameVisible /
+/// OnBecameInvisible on their objects) and draws every camera through the back end. Without
+/// a window it uses the null back end on a virtual 1280x720 screen, and every camera
+/// computation still works.
+class RenderService {
+  public:
+    /// Size of the screen of headless runs.
+    static constexpr glm::ivec2 kVirtualScreen{1280, 720};
+
+    /// The world's render service, made with the null back end on first use.
+    static RenderService& Of(World& world);
+    explicit RenderService(World& world);
+    ~RenderService();
+    RenderService(const RenderService&) = delete;
+    RenderService& operator=(const RenderService&) = delete;
+
+    /// Draws through `backend` from now on, on `window` when given (its drawable size is the
+    /// screen size) and with `text` for screen text (may be null: no text is drawn).
+    void UseBackend(std::unique_ptr<RenderBackend> backend, Window* window,
+                    std::unique_ptr<TextDrawer> text);
+    /// The back end drawing the frames.
+    RenderBackend& Backend() { return *backend_; }
+    /// Size of the screen in pixels: the window's drawable area, or the virtual screen.
+    glm::ivec2 ScreenSize() const;
+    /// Changes the virtual screen of window-less runs.
+    void SetVirtualScreenSize(glm::ivec2 size) { virtualScreen_ = size; }
+    /// The main camera (see Camera::Main), or null.
+    Camera* MainCamera() const;
+    /// Every enabled camera (in no particular order).
+    const std::vector<Camera*>& Cameras() const { return cameras_; }
+    /// The render texture with this name, made (or resized) to `size` pixels.
+    std::shared_ptr<Texture> RenderTexture(const std::string& name, glm::vec2 size);
+    /// The render texture with this name, or null (for raw-image views).
+    std::shared_ptr<Texture> FindRenderTexture(const std::string& name) const;
+
+    /// Works out visibility now (normally the Visibility phase of each frame does).
+    void UpdateVisibility();
+    /// Draws a frame now (normally the Render phase of each frame does).
+    void DrawFrame();
+
+    // Registration by the components themselves (OnEnable / OnDisable).
+    void Add(Renderer* renderer);
+    void Remove(Renderer* renderer);
+    void Add(Camera* camera);
+    void Remove(Camera* camera);
+    void Add(Light* light);
+    void Remove(Light* light);
+    void Add(RenderSettings* settings);
+    void Remove(RenderSettings* settings);
+    void Add(ScreenText* text);
+    void Remove(ScreenText* text);
+    void AddParticles(ParticleSystem* particles);
+    void RemoveParticles(ParticleSystem* particles);
+
+  private:
+    void SimulateParticles(float dt);
+    void SortCameras();
+    DirectionalLightData CurrentLight() const;
+    EnvironmentData CurrentEnvironment() const;
+    void FillView(Camera& camera, size_t cameraIndex, RenderView& view);
+
+    World& world_;
+    std::unique_ptr<RenderBackend> backend_;
+    Window* window_ = nullptr;
+    std::unique_ptr<TextDrawer> text_;
+    glm::ivec2 virtualScreen_ = kVirtualScreen;
+    int visibilityCallback_ = -1;
+    int renderCallback_ = -1;
+
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<RenderSettings*> settings_;
+    std::vector<ScreenText*> texts_;
+    std::vector<ParticleSystem*> particles_;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> renderTextures_;
+
+    // Reused every frame.
+    std::vector<Camera*> frameCameras_;
+    std::vector<CullingCamera> culling_;
+    std::vector<Renderer*> changed_;
+    std::vector<RenderView> views_;
+    Overlay overlay_;
+};
+
+}  // namespace engine

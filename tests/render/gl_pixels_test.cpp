@@ -1,0 +1,48 @@
+#include "platform/render/bounds.h"
+#include "platform/render/primitives.h"
+#include "tests/render/gl_fixture.h"
+
+namespace engine::test {
+namespace {
+
+class GlPixels : public GlFixture {};
+
+TEST_F(GlPixels, ClearColorFillsAnEmptyFrame) {
+    RenderView view;
+    view.view = LookAt({0, 0, -5}, {0, 0, 0});
+    view.view.clearColor = {0.2f, 0.4f, 0.6f, 1.0f};
+    const Image image = Render(view);
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, kHeight - 1}, {kWidth / 2, kHeight / 2}})
+        EXPECT_EQ(PixelAt(image, x, y), glm::ivec4(51, 102, 153, 255));
+}
+
+TEST_F(GlPixels, LitBoxAppearsWhereTheCameraLooks) {
+    auto mesh = BuildPrimitive({PrimitiveType::Box});
+    Material red("red");
+    red.SetColor({1, 0, 0, 1});
+    RenderView view;
+    // Box at (2, 0, 0), seen from the front; +x must be on the right of the screen.
+    view.view = LookAt({0, 0, -6}, {0, 0, 0});
+    view.view.clearColor = {0, 0, 0, 1};
+    view.light.enabled = true;
+    view.light.direction = glm::normalize(glm::vec3(0.3f, -0.5f, 1.0f));
+    view.environment.ambient = glm::vec3(0.1f);
+    DrawItem item;
+    item.mesh = mesh.get();
+    item.material = &red;
+    item.model = glm::translate(glm::mat4(1.0f), glm::vec3(2, 0, 0));
+    item.worldBounds = TransformAabb(mesh->LocalBounds(), item.model);
+    view.items.push_back(item);
+    const Image image = Render(view);
+
+    const glm::ivec4 onBox = PixelAt(image, kWidth / 2 + 50, kHeight / 2);
+    EXPECT_GT(onBox.r, 120) << "the lit front face of the box is right of centre";
+    EXPECT_LT(onBox.g, 30);
+    EXPECT_EQ(PixelAt(image, kWidth / 2 - 50, kHeight / 2), glm::ivec4(0, 0, 0, 255))
+        << "nothing on the left";
+}
+
+}  // namespace
+}  // namespace engine::test
