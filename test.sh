@@ -14,4 +14,13 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+if [ "$preset" = asan ]; then
+  # Mesa's GL driver is unloaded before the leak check runs, which leaves its own allocations
+  # without a module name for the suppressions to match; keeping it loaded lets them match.
+  dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+  if [ -n "$dri" ]; then
+    export LD_PRELOAD="$dri${LD_PRELOAD:+:$LD_PRELOAD}"
+    export ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+  fi
+fi
 ctest --preset "$preset" -j "$jobs" "$@"

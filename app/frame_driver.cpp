@@ -2,6 +2,7 @@
 
 #include "app/window_driver.h"
 #include "platform/engine/world.h"
+#include "platform/input/input.hpp"
 
 namespace app {
 namespace {
@@ -10,9 +11,20 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 
 }  // namespace
 
-bool HeadlessDriver::BeginFrame(engine::World&, float& dt) {
+bool HeadlessDriver::BeginFrame(engine::World& world, float& dt) {
     dt = kFrameTime;
+    // No events arrive without a window; injected input still goes through the same frame.
+    if (engine::Input* input = world.GetService<engine::Input>()) {
+        input->BeginFrame();
+        input->Update(dt);
+    }
     return true;
+}
+
+engine::Input& AddInputService(engine::World& world) {
+    engine::Input& input = world.AddService(std::make_unique<engine::Input>());
+    input.SetPauseHandler([&world](bool paused) { world.SetApplicationPaused(paused); });
+    return input;
 }
 
 std::unique_ptr<FrameDriver> MakeFrameDriver(const AppOptions& options, engine::World& world) {

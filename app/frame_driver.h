@@ -7,8 +7,9 @@
 #include <memory>
 
 namespace engine {
+class Input;
 class World;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -31,6 +32,10 @@ class HeadlessDriver : public FrameDriver {
   public:
     bool BeginFrame(engine::World& world, float& dt) override;
 };
+
+/// Adds the input service to the world; losing and regaining the window's focus become the
+/// application pause hooks.
+engine::Input& AddInputService(engine::World& world);
 
 /// The driver for these options; null (with the reason logged) when none can start.
 std::unique_ptr<FrameDriver> MakeFrameDriver(const AppOptions& options, engine::World& world);

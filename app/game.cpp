@@ -38,6 +38,7 @@ int RunGame(const AppOptions& options) {
 
     engine::World world;
     RegisterGameComponents(world.GetRegistry());
+    AddInputService(world);  // before the first scene wakes, so its objects can read input
     try {
         world.LoadSceneNow(options.scene);
     } catch (const engine::LoadError& e) {

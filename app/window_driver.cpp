@@ -87,6 +87,9 @@ std::unique_ptr<FrameDriver> MakeWindowDriver(const AppOptions& options, engine:
         engine::Log::Error("{}", error);
         return nullptr;
     }
+    // Sticks and buttons map onto the same axes and keys; the game runs without them too.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine::Log::Warn("no game controllers: {}", SDL_GetError());
     engine::gl::GlBackend::Options glOptions;
     glOptions.shaderLoader = engine::gl::ShaderFileLoader(engine::AssetPath("shaders"));
     std::unique_ptr<engine::gl::GlBackend> backend =

@@ -1,7 +1,9 @@
 // 2,000 boxes sharing one mesh and one material, drawn instanced and with one draw call each,
 // on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise. A third case draws the same
 // boxes merged into one mesh: the cost of the geometry alone, which no draw-call saving can
-// beat (on a software rasteriser such as llvmpipe it dominates the frame).
+// beat (on a software rasteriser such as llvmpipe it dominates the frame). Each case runs twice:
+// with the field filling the screen, and seen from far off, where the boxes cover few pixels
+// and the frame is bound by the draw calls themselves.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -28,8 +30,9 @@ struct BoxField {
     std::shared_ptr<const Mesh> box = BuildPrimitive({PrimitiveType::Box, glm::vec3(0.6f)});
     std::unique_ptr<Mesh> merged;
     Material material{"boxes"};
-    RenderView view;
-    RenderView mergedView;
+    RenderView view[2];  // [0] the field fills the screen, [1] seen from far off
+    RenderView mergedView[2];
+    RenderView emptyView;  // the frame's fixed cost: clear, pass set-up, present
     std::string error;
 
     BoxField() {
@@ -41,13 +44,10 @@ struct BoxField {
         backend = gl::GlBackend::Create({}, error);
         if (!backend) return;
         material.SetColor({0.8f, 0.5f, 0.3f, 1.0f});
-        CameraDesc camera;
-        camera.position = {0, 30, -45};
-        camera.rotation = glm::quatLookAtLH(glm::normalize(-camera.position), glm::vec3(0, 1, 0));
-        view.view = MakeView(camera, {0, 0, 1280, 720});
-        view.light.enabled = true;
-        view.light.direction = glm::normalize(glm::vec3(0.4f, -1.0f, 0.3f));
-        view.light.shadows = false;  // the camera pass alone
+        RenderView& first = view[0];
+        first.light.enabled = true;
+        first.light.direction = glm::normalize(glm::vec3(0.4f, -1.0f, 0.3f));
+        first.light.shadows = false;  // the camera pass alone
         std::vector<Vertex> vertices;
         std::vector<uint32_t> indices;
         for (int i = 0; i < kBoxes; ++i) {
@@ -57,7 +57,7 @@ struct BoxField {
             item.model = glm::translate(glm::mat4(1.0f),
                                         {float(i % 50) - 25.0f, 0.0f, float(i / 50) - 20.0f});
             item.worldBounds = TransformAabb(box->LocalBounds(), item.model);
-            view.items.push_back(item);
+            first.items.push_back(item);
             const uint32_t base = uint32_t(vertices.size());
             for (Vertex v : box->Vertices()) {
                 v.position = glm::vec3(item.model * glm::vec4(v.position, 1.0f));
@@ -66,11 +66,25 @@ struct BoxField {
             for (uint32_t index : box->Indices()) indices.push_back(base + index);
         }
         merged = std::make_unique<Mesh>("2000 boxes", std::move(vertices), std::move(indices));
-        mergedView = view;
-        mergedView.items.resize(1);
-        mergedView.items[0].mesh = merged.get();
-        mergedView.items[0].model = glm::mat4(1.0f);
-        mergedView.items[0].worldBounds = merged->LocalBounds();
+        RenderView& firstMerged = mergedView[0];
+        firstMerged = first;
+        firstMerged.items.resize(1);
+        firstMerged.items[0].mesh = merged.get();
+        firstMerged.items[0].model = glm::mat4(1.0f);
+        firstMerged.items[0].worldBounds = merged->LocalBounds();
+        view[1] = first;
+        mergedView[1] = firstMerged;
+        emptyView = first;
+        emptyView.items.clear();
+        const glm::vec3 cameraPositions[2] = {{0, 30, -45}, {0, 240, -360}};
+        for (int d = 0; d < 2; ++d) {
+            CameraDesc camera;
+            camera.position = cameraPositions[d];
+            camera.rotation =
+                glm::quatLookAtLH(glm::normalize(-camera.position), glm::vec3(0, 1, 0));
+            view[d].view = MakeView(camera, {0, 0, 1280, 720});
+            mergedView[d].view = view[d].view;
+        }
     }
 };
 
@@ -79,8 +93,14 @@ BoxField& Field() {
     return field;
 }
 
-void DrawFrames(benchmark::State& state, const RenderView& view, bool instancing) {
+enum class Boxes { Separate, Merged, None };
+
+void DrawFrames(benchmark::State& state, Boxes boxes, bool instancing) {
     BoxField& f = Field();
+    const int distance = state.range(0) == 0 ? 0 : 1;  // 0: fills the screen, 1: far off
+    const RenderView& view = boxes == Boxes::None     ? f.emptyView
+                             : boxes == Boxes::Merged ? f.mergedView[distance]
+                                                      : f.view[distance];
     if (!f.backend) {
         state.SkipWithError(f.error.c_str());
         return;
@@ -96,17 +116,30 @@ void DrawFrames(benchmark::State& state, const RenderView& view, bool instancing
 }
 
 void BM_Render2000BoxesInstanced(benchmark::State& state) {
-    DrawFrames(state, Field().view, true);
+    DrawFrames(state, Boxes::Separate, true);
 }
 void BM_Render2000BoxesOneDrawEach(benchmark::State& state) {
-    DrawFrames(state, Field().view, false);
+    DrawFrames(state, Boxes::Separate, false);
 }
 void BM_Render2000BoxesMergedIntoOneMesh(benchmark::State& state) {
-    DrawFrames(state, Field().mergedView, true);
+    DrawFrames(state, Boxes::Merged, true);
 }
 
-BENCHMARK(BM_Render2000BoxesInstanced)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Render2000BoxesOneDrawEach)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Render2000BoxesMergedIntoOneMesh)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void BM_RenderEmptyFrame(benchmark::State& state) {
+    DrawFrames(state, Boxes::None, true);
+}
+
+BENCHMARK(BM_RenderEmptyFrame)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Render2000BoxesInstanced)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Render2000BoxesOneDrawEach)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+BENCHMARK(BM_Render2000BoxesMergedIntoOneMesh)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace

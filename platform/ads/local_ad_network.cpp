@@ -38,7 +38,10 @@ bool Later(const Task& a, const Task& b) {
 
 struct LocalAdNetwork::Core {
     Core(LocalAdNetworkSettings s, AdViewer v, std::shared_ptr<const AdClock> c)
-        : settings(std::move(s)), viewer(v), clock(std::move(c)), random(static_cast<std::uint32_t>(settings.seed)) {}
+        : settings(std::move(s)),
+          viewer(v),
+          clock(std::move(c)),
+          random(static_cast<std::uint32_t>(settings.seed)) {}
 
     const LocalAdNetworkSettings settings;
     const AdViewer viewer;

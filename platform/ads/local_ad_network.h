@@ -23,10 +23,10 @@ struct AdFillRate {
 
 /// Tuning of the local ad network (the "adNetwork" section of the settings).
 struct LocalAdNetworkSettings {
-    double loadSeconds = 0.5;        ///< delay before a load is answered
-    double countdownSeconds = 5.0;   ///< house ad countdown before its close button
-    double closeEarlySeconds = 1.0;  ///< when a viewer who closes early does so
-    double defaultFillRate = 1.0;    ///< chance that a load fills, for ids without their own
+    double loadSeconds = 0.5;           ///< delay before a load is answered
+    double countdownSeconds = 5.0;      ///< house ad countdown before its close button
+    double closeEarlySeconds = 1.0;     ///< when a viewer who closes early does so
+    double defaultFillRate = 1.0;       ///< chance that a load fills, for ids without their own
     std::vector<AdFillRate> fillRates;  ///< per unit id; the first entry for an id counts
     int seed = 1;                       ///< seed of the fill draws, for repeatable runs
     static void Describe(TypeBuilder<LocalAdNetworkSettings>& t);

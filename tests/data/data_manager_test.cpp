@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class DataManagerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous_ = engine::DataDir();
         dir_ = fs::temp_directory_path() /
@@ -48,7 +48,7 @@ protected:
     fs::path dir_;
     engine::World world_;
 
-private:
+  private:
     fs::path previous_;
 };
 
@@ -91,8 +91,8 @@ TEST_F(DataManagerTest, MissingFolderOrTableWritesNothing) {
     {
         engine::LogCapture log;
         DataManager* manager = Create();
-        EXPECT_TRUE(log.Contains("The file not be found in this path. path:" +
-                                 (dir_ / "Load/").string()));
+        EXPECT_TRUE(
+            log.Contains("The file not be found in this path. path:" + (dir_ / "Load/").string()));
         EXPECT_TRUE(log.Contains("The table is null."));
         EXPECT_EQ(manager->GetItemTableInfo("1", "a"), "");
     }

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 {"_ALPHAPREMULTIPLY_ON"},
                 3000}),
-    [](const auto& info) { return std::string(RenderingModeName(info.param.mode)); });
+    [](const auto& row) { return std::string(RenderingModeName(row.param.mode)); });
 
 TEST(RenderingMode, OpaqueReturnsToTheMaterialsOwnQueue) {
     Material m("m", "Particles");  // a shader whose default queue is transparent

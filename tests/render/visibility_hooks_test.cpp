@@ -122,7 +122,7 @@ TEST_P(VisibilityHooks, CameraMathsUseTheScreenAndTheCameraRect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NullAndGl, VisibilityHooks, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Gl" : "Null"; });
+                         [](const auto& row) { return row.param ? "Gl" : "Null"; });
 
 }  // namespace
 }  // namespace engine
