@@ -20,7 +20,8 @@ void AdsBridge::Describe(engine::TypeBuilder<AdsBridge>& t) {
 
 void AdsBridge::Awake() {
     BaseMonoManger<AdsBridge>::Awake();
-    if (IsDestroyPending()) return;  // a second copy: the first one stays
+    // A second copy destroys its object and must not start a second set of requests.
+    if (Object().IsDestroyPending()) return;
 
     const auto settings = engine::ReadSettings<AdsSettings>("ads");
     static_cast<AdUnitIds&>(*this) = settings;
@@ -32,6 +33,7 @@ void AdsBridge::Awake() {
 }
 
 void AdsBridge::Start() {
+    if (!network_) return;  // a second copy on its way out
     ApplyTestMode();
     adsReady_ = HasAllIds();
     CreateNewVideoAd("");
@@ -45,6 +47,7 @@ void AdsBridge::Start() {
 }
 
 void AdsBridge::Update() {
+    if (!network_) return;
     // The default network keeps time on the frame clock, which the bridge moves.
     engine::AdvanceAdsClock(engine::Time::TimeSinceStartup());
     events_->Drain(draining_);
@@ -267,7 +270,8 @@ void AdsBridge::Handle(AdEvent event) {
                 ReportOne(kVideoReport, "视频激励广告被打开", "0" + msg);
                 break;
             case AdStep::Reward:
-                if (videoCallBack) videoCallBack();
+                // A copy: the action may show another video, which replaces videoCallBack.
+                if (const auto reward = videoCallBack) reward();
                 ReportOne(kVideoReport, "激励视频被观看完毕", "1" + msg);
                 break;
             case AdStep::Closed:

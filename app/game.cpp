@@ -2,6 +2,8 @@
 
 #include "app/frame_driver.h"
 #include "app/register_game.h"
+#include "platform/ads/ads.h"
+#include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 
 #include <csignal>
@@ -35,6 +37,9 @@ bool SetUpFolders(const AppOptions& options) {
 int RunGame(const AppOptions& options) {
     if (!SetUpFolders(options)) return 1;
     engine::Random::Seed(options.seed ? *options.seed : static_cast<uint64_t>(std::time(nullptr)));
+    // Nobody can press the house ad's close button in a headless run.
+    engine::SetAdViewer(
+        options.ads.value_or(options.headless ? engine::AdViewer::Watch : engine::AdViewer::House));
 
     engine::World world;
     RegisterGameComponents(world.GetRegistry());
@@ -68,6 +73,9 @@ int RunGame(const AppOptions& options) {
     const std::string scene = world.SceneName();
     const size_t live = world.LiveObjectCount();
     world.Shutdown();  // application-quit hooks, then every object goes
+    // The ad network's worker ends and the analytics file closes here, not among the statics.
+    engine::SetAdsService(nullptr);
+    engine::SetAnalyticsService(nullptr);
     if (options.headless) {
         std::printf("herocity: scene %s, %ld frames, %zu live objects\n", scene.c_str(), frames,
                     live);

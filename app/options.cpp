@@ -60,10 +60,9 @@ const std::vector<OptionSpec>& Table() {
          [](AppOptions& o, const std::string& v) { return !(o.assets = v).empty(); }},
         {"--ads", "watch|close|nofill",
          "what the local ad network's viewer does (default: the house ad; headless: watch)",
-         [](AppOptions&, const std::string& v) {
-             const auto viewer = engine::ParseAdViewer(v);
-             if (viewer) engine::SetAdViewer(*viewer);
-             return viewer.has_value();
+         [](AppOptions& o, const std::string& v) {
+             o.ads = engine::ParseAdViewer(v);
+             return o.ads.has_value();
          }},
         {"--print-save", "", "print the save archive of the data folder as JSON and exit",
          [](AppOptions& o, const std::string&) { return o.printSave = true; }},

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ads.h"
+
 namespace app {
 
 struct AppOptions {
@@ -15,9 +17,10 @@ struct AppOptions {
     long frames = -1;     ///< stop after N frames (-1: no limit)
     double seconds = -1;  ///< stop after N seconds (-1: no limit)
     std::optional<uint64_t> seed;
-    std::string dataDir;     ///< "" = the user data folder of SDL_GetPrefPath
-    std::string assets;      ///< "" = the compiled-in assets folder
-    std::string screenshot;  ///< "" = none; else a PNG of the last frame drawn
+    std::string dataDir;                  ///< "" = the user data folder of SDL_GetPrefPath
+    std::string assets;                   ///< "" = the compiled-in assets folder
+    std::string screenshot;               ///< "" = none; else a PNG of the last frame drawn
+    std::optional<engine::AdViewer> ads;  ///< the ad viewer; unset: house ad, headless watch
     bool help = false;
     bool printSave = false;  ///< print the restored save archive as JSON and exit
 };

@@ -57,8 +57,9 @@ void DataManager::Load() {
     }
     std::string_view content = *text;
     if (content.starts_with(kUtf8Bom)) content.remove_prefix(kUtf8Bom.size());
-    _table = CSVTable::CreateTable(_fileName, content);
-    if (!_table) return;
+    std::unique_ptr<CSVTable> table = CSVTable::CreateTable(_fileName, content);
+    if (!table) return;  // not a table: what was loaded before stays
+    _table = std::move(table);
     svc = _table->GetContent();
     engine::Log::Info("获取到数据{}", svc);
 }

@@ -220,6 +220,7 @@ void LocalAdNetwork::Wake() {
 
 void LocalAdNetwork::WaitForDue() {
     std::unique_lock lock(core_->mutex);
+    if (!core_->raising && !core_->HasDue()) return;  // the usual frame: nothing to wake for
     core_->wake.notify_all();
     core_->settled.wait(
         lock, [this] { return core_->stopping || (!core_->raising && !core_->HasDue()); });

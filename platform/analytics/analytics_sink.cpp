@@ -6,13 +6,29 @@
 #include "platform/engine/log.h"
 
 namespace engine {
+namespace {
+
+bool EndsInsideALine(const std::filesystem::path& file) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return false;
+    const bool torn = std::fseek(in, -1, SEEK_END) == 0 && std::fgetc(in) != '\n';
+    std::fclose(in);
+    return torn;
+}
+
+}  // namespace
 
 AnalyticsSink::AnalyticsSink(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     out_ = std::fopen(file_.c_str(), "ab");
-    if (!out_)
+    if (!out_) {
         Log::Warn("analytics: cannot open {} for appending; events are dropped", file_.string());
+        return;
+    }
+    // A run that crashed mid-line left a torn last line: end it, so the first line of this run
+    // is not glued to it.
+    if (EndsInsideALine(file_) && std::fputc('\n', out_) != EOF) std::fflush(out_);
 }
 
 AnalyticsSink::~AnalyticsSink() {

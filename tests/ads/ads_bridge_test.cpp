@@ -164,6 +164,38 @@ TEST_F(AdsBridgeTest, FullyWatchedVideoRewardsOnTheMainLoopThenReportsAndRequest
     EXPECT_EQ(bridge->adUnitId, "vh1");
 }
 
+// The action may itself ask for a video (a panel chaining rewards), replacing the stored one
+// while it runs.
+TEST_F(AdsBridgeTest, RewardActionMayShowAnotherVideo) {
+    Begin();
+    RunFor(0.5);
+    std::string ranWith;
+    const std::string label(64, 'x');  // big enough to live on the heap
+    bridge->ADSVideoShow(
+        1,
+        [&, label] {
+            bridge->ADSVideoShow(1, {}, "next");
+            ranWith = label;
+        },
+        "first");
+    RunFor(2.5);
+    EXPECT_EQ(ranWith, label);
+    EXPECT_EQ(bridge->msg, "next");
+}
+
+// A scene loaded later may carry its own bridge: it goes, and the first one keeps the ads.
+TEST_F(AdsBridgeTest, SecondCopyStartsNothing) {
+    Begin();
+    analytics->Take();
+    world.CreateObject("AdsBridge")->AddComponent<AdsBridge>();
+    Frames(1);
+    EXPECT_TRUE(analytics->Take().empty());
+    EXPECT_EQ(AdsBridge::Instance(), bridge);
+    RunFor(0.5);
+    EXPECT_EQ(analytics->Take(), (Lines{"视频统计 视频激励广告被加载=0",
+                                        "插屏统计 插屏加载=摘要：插屏广告被成功加载"}));
+}
+
 TEST_F(AdsBridgeTest, EarlyClosedVideoGivesNoReward) {
     Begin({}, AdViewer::Close);
     RunFor(0.5);

@@ -19,7 +19,7 @@ std::optional<app::AppOptions> Parse(std::vector<std::string> args, std::string*
 
 TEST(Options, ParsesTheTable) {
     auto o = Parse({"--headless", "--scene", "GameScene", "--frames=600", "--seconds", "2.5",
-                    "--seed", "7", "--data-dir", "/tmp/x", "--assets", "/a"});
+                    "--seed", "7", "--data-dir", "/tmp/x", "--assets", "/a", "--ads", "nofill"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->scene, "GameScene");
@@ -28,10 +28,12 @@ TEST(Options, ParsesTheTable) {
     EXPECT_EQ(o->seed, 7u);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->assets, "/a");
+    EXPECT_EQ(o->ads, engine::AdViewer::NoFill);
     auto defaults = Parse({});
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->scene, "Splash");
     EXPECT_FALSE(defaults->headless);
+    EXPECT_FALSE(defaults->ads);
     EXPECT_NE(app::HelpText().find("--data-dir DIR"), std::string::npos);
 }
 
@@ -46,6 +48,7 @@ TEST(Options, RejectsBadInput) {
         {{"--fly"}, "unknown option --fly"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--scene", ""}, "bad value \"\" for --scene"},
+        {{"--ads", "skip"}, "bad value \"skip\" for --ads watch|close|nofill"},
     };
     for (const auto& c : cases) {
         std::string error;

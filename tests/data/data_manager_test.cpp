@@ -87,6 +87,18 @@ TEST_F(DataManagerTest, SampleRowNeedsTheSampleHeaderExactly) {
     EXPECT_EQ(Saved("Other.csv"), "编号,姓名,年龄,性别\n1001,a,1,b");
 }
 
+TEST_F(DataManagerTest, ReloadingTextThatIsNotATableKeepsTheTableInHand) {
+    WriteLoad("TestTable.csv", "id,name\n1,a");
+    DataManager* manager = Create();
+    WriteLoad("TestTable.csv", "id,name");
+    engine::LogCapture log;
+    manager->Load();
+    EXPECT_TRUE(log.Contains("The csv file is not csv table format."));
+    EXPECT_EQ(manager->svc, "id,name\n1,a");
+    manager->SetItemTableInfo("1", "name", "b");
+    EXPECT_EQ(Saved(), "id,name\n1,b");
+}
+
 TEST_F(DataManagerTest, MissingFolderOrTableWritesNothing) {
     {
         engine::LogCapture log;

@@ -46,4 +46,22 @@ TEST(AnalyticsSink, AppendsOneFlushedJsonLinePerCall) {
     std::filesystem::remove_all(dir);
 }
 
+// A crash can cut the line being written; the next run's first line must still read whole.
+TEST(AnalyticsSink, ARunAfterATornLineStartsOnANewLine) {
+    const auto dir = std::filesystem::temp_directory_path() / "herocity_analytics_torn_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "analytics.jsonl";
+    std::ofstream(file, std::ios::binary) << "{\"kind\":\"event\"}\n{\"kind\":\"ev";
+    engine::AnalyticsSink(file).PageBegin("主页面");
+    engine::AnalyticsSink(file).PageEnd("主页面");
+
+    const std::vector<std::string> lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], R"({"kind":"ev)");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["kind"], "page_begin");
+    EXPECT_EQ(nlohmann::json::parse(lines[3])["kind"], "page_end");
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
