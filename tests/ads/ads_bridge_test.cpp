@@ -113,6 +113,13 @@ TEST_F(AdsBridgeTest, TestModeSharesOneIdSoAHighFailureLooksLikeAMiddleOne) {
     EXPECT_EQ(bridge->msg, "测试重新开始游戏");
 }
 
+TEST_F(AdsBridgeTest, WithoutAnAnalyticsAppIdAnalyticsIsNeverStarted) {
+    adsChanges = {{"analyticsAppId", ""}};
+    Begin();
+    EXPECT_EQ(analytics->Take(),
+              (Lines{"视频统计 本次请求高价视频=0", "插屏统计 本次请求高价插屏=0"}));
+}
+
 TEST_F(AdsBridgeTest, TestModeCanAlsoComeFromTheSettings) {
     adsChanges = {{"testMode", true}};
     Begin();
@@ -212,7 +219,7 @@ TEST_F(AdsBridgeTest, EarlyClosedVideoGivesNoReward) {
 }
 
 TEST_F(AdsBridgeTest, ShowingWithNothingLoadedLogsAndKeepsTheAction) {
-    Begin({{"vh", 0}, {"vm", 0}, {"vl", 0}});
+    Begin({{"vh", 0}, {"vm", 0}, {"vl", 0}, {"ih", 0}, {"im", 0}, {"il", 0}});
     RunFor(2);
     engine::LogCapture log;
     bool rewarded = false;
@@ -223,6 +230,11 @@ TEST_F(AdsBridgeTest, ShowingWithNothingLoadedLogsAndKeepsTheAction) {
     EXPECT_EQ(bridge->videoIndex, 0);
     RunFor(5);
     EXPECT_FALSE(rewarded);
+
+    // An interstitial attempt with nothing loaded still starts its block.
+    ASSERT_FALSE(bridge->InterstitialAd()->IsLoaded());
+    bridge->ADSInterstitialShow("无");
+    EXPECT_FALSE(bridge->canShowInterstitial);
 }
 
 TEST_F(AdsBridgeTest, ClosingRotatesTheTierBetweenItsAlternates) {
