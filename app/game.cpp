@@ -2,6 +2,7 @@
 
 #include "app/frame_driver.h"
 #include "app/register_game.h"
+#include "core/manager_vars.hpp"
 #include "platform/ads/ads.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
@@ -45,6 +46,9 @@ int RunGame(const AppOptions& options) {
     RegisterGameComponents(world.GetRegistry());
     AddInputService(world);  // before the first scene wakes, so its objects can read input
     try {
+        // Every scene shares the configuration asset: a broken one stops the game before any
+        // scene reads it or stores a save built from it.
+        ManagerVars::GetManagerVars();
         world.LoadSceneNow(options.scene);
     } catch (const engine::LoadError& e) {
         engine::Log::Error("{}", e.what());

@@ -14,6 +14,7 @@
 #include "core/save_archive.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/prefs.h"
+#include "platform/render/material_assets.h"
 
 namespace app {
 namespace {
@@ -66,6 +67,8 @@ int PrintSave(const AppOptions& options) {
     if (!options.assets.empty()) engine::SetAssetRoot(options.assets);
     const fs::path dataDir =
         options.dataDir.empty() ? engine::DefaultDataDir() : fs::path(options.dataDir);
+    // The same loaders as a game run, so only names that truly do not resolve are reported.
+    engine::InstallRenderAssetLoaders();
     ManagerVars* vars = nullptr;
     try {
         vars = &ManagerVars::GetManagerVars();

@@ -104,6 +104,10 @@ std::vector<ManagerVarsIssue> FindManagerVarsErrors(const nlohmann::json& author
     const auto& player = loaded.playerConfig;
     issues.MinSize("/playerConfig/skinInfos", player.skinInfos, 4);
     issues.MinSize("/playerConfig/skillInfos_Hulk", player.skillInfos_Hulk, 4);
+    // The level-up panel always offers one base and one special skill of the hero in play.
+    issues.MinSize("/playerConfig/skillBase", player.skillBase, 1);
+    issues.MinSize("/playerConfig/skillInfos", player.skillInfos, 1);
+    issues.MinSize("/playerConfig/skillBase_Hulk", player.skillBase_Hulk, 1);
     issues.MinSize("/achievementInfos", loaded.achievementInfos, 3);
     issues.MinSize("/messionSysetm", loaded.messionSysetm, 1);
     issues.Thresholds("/playerConfig/playerExpLvUp", player.playerExpLvUp);

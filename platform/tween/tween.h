@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -13,6 +14,7 @@
 
 namespace engine {
 
+class Material;
 class SceneObject;
 class Transform;
 class TweenManager;
@@ -67,6 +69,10 @@ class Tween {
     /// Tweens a colour (a material's) to `to`; ends with `owner`.
     static Tween ColorTo(SceneObject& owner, Tweenable<Color>& colour, const Color& to,
                          float duration);
+
+    /// Tweens a material's colour to `to`; keeps the material alive and ends with `owner`.
+    static Tween MaterialColor(SceneObject& owner, std::shared_ptr<Material> material,
+                               const Color& to, float duration);
 
     /// Chooses the ease.
     Tween& SetEase(Ease ease);

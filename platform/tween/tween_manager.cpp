@@ -33,6 +33,7 @@ Tween TweenManager::Begin(TweenKind kind, Transform& target, float duration) {
         records_.emplace_back();
         callbacks_.emplace_back();
         shakes_.emplace_back();
+        heldTargets_.emplace_back();
         // Freeing a slot during a step must never allocate.
         freeSlots_.reserve(records_.capacity());
     }
@@ -67,6 +68,7 @@ void TweenManager::Finish(std::uint32_t slot, bool complete) {
     record.target.Reset();
     record.opacity = nullptr;
     record.colour = nullptr;
+    heldTargets_[slot].reset();
     freeSlots_.push_back(slot);
     --activeCount_;
     std::function<void()> callback = std::move(callbacks_[slot]);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/tween/tween_record.h"
@@ -47,6 +48,8 @@ class TweenManager {
     // By slot, apart from the hot records: only some tweens have callbacks or shake.
     std::vector<std::function<void()>> callbacks_;
     std::vector<ShakeOffsets> shakes_;
+    // By slot: a shared target (a material) that the tween keeps alive while it runs.
+    std::vector<std::shared_ptr<void>> heldTargets_;
     std::vector<std::uint32_t> freeSlots_;
     std::uint64_t stepIndex_ = 0;
     int activeCount_ = 0;

@@ -18,6 +18,13 @@ struct Recorder {
         journal->push_back(id + ":" + std::to_string(count) + (running ? "+" : "-"));
     }
     void OnFlag(const bool& flag) { journal->push_back(id + (flag ? ":on" : ":off")); }
+    void OnThree(int x, float y, std::string z) {
+        journal->push_back(id + ":" + std::to_string(x) + "," + std::to_string(y) + "," + z);
+    }
+    void OnFive(int x, bool y, std::string z, char w, double v) {
+        journal->push_back(id + ":" + std::to_string(x) + (y ? "+" : "-") + z + w +
+                           std::to_string(v));
+    }
 };
 
 struct Thrower {
@@ -73,6 +80,21 @@ TEST_F(EventCenterTest, PayloadsReachListeners) {
     EventCenter::Broadcast(EventCentType::FIT_COUNT, 7, false);
     EventCenter::Broadcast<bool>(EventCentType::COUCH, true);
     EXPECT_EQ(journal, (std::vector<std::string>{"A:击杀敌人", "A:到达", "B:7-", "A:on"}));
+}
+
+TEST_F(EventCenterTest, ListenersOfThreeToFiveArgumentsWork) {
+    EventCenter::AddListener(EventCentType::MsgBord, &a, &Recorder::OnThree);
+    EventCenter::AddListener(EventCentType::AD_PAUSE_GAME,
+                             CallBack<int, bool, std::string, char, double>(&b, &Recorder::OnFive));
+    EventCenter::Broadcast(EventCentType::MsgBord, 1, 0.5f, "c");
+    EventCenter::Broadcast(EventCentType::AD_PAUSE_GAME, 2, true, std::string("x"), 'y', 0.25);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A:1,0.500000,c", "B:2+xy0.250000"}));
+    EXPECT_EQ(ErrorOf([] { EventCenter::Broadcast(EventCentType::MsgBord, 1, 0.5f); }),
+              "广播事件错误：事件MsgBord对应委托具有不同的类型");
+    EventCenter::RemoveListener(EventCentType::MsgBord, &a, &Recorder::OnThree);
+    EventCenter::RemoveListener(EventCentType::AD_PAUSE_GAME, &b, &Recorder::OnFive);
+    EXPECT_NO_THROW(EventCenter::Broadcast(EventCentType::MsgBord));
+    EXPECT_NO_THROW(EventCenter::Broadcast(EventCentType::AD_PAUSE_GAME));
 }
 
 TEST_F(EventCenterTest, ListenerIdentityIsTargetAndMethod) {

@@ -137,7 +137,16 @@ TEST_F(ManagerVarsAsset, StoryLevelsZeroToFourCanFinish) {
             if (MessionTypeReadsEnemyCounts(step.messionType)) {
                 const auto counts = ParseMessionEnemyCounts(step.code_Paramer);
                 ASSERT_TRUE(counts) << step.code_Paramer;
-                EXPECT_GE(counts->size(), 4u) << "one count per row of the mission group";
+                // One count per enemy kind, in the order of the spawner's columns: soldier,
+                // rocket soldier, armoured car, helicopter, tank.
+                ASSERT_GE(counts->size(), 5u) << step.code_Paramer;
+                const auto kills = [&](std::size_t kind) { return (*counts)[kind] > 0; };
+                if (step.messionType == MessionType::击杀吉普车与普通敌人)
+                    EXPECT_TRUE(kills(0) && kills(2)) << step.code_Paramer;
+                if (step.messionType == MessionType::击杀坦克与普通敌人)
+                    EXPECT_TRUE(kills(0) && kills(4)) << step.code_Paramer;
+                if (step.messionType == MessionType::摧毁车辆)
+                    EXPECT_TRUE(kills(2)) << step.code_Paramer;
             }
         }
         EXPECT_TRUE(ParseMessionPosition(vars.messionCode.at(steps.front()).code_Paramer))

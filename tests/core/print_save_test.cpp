@@ -36,11 +36,12 @@ class PrintSaveTest : public ::testing::Test {
         fs::remove_all(dir_, ec);
     }
 
-    // Runs the game with these options on this test's data folder.
-    ProcessResult Herocity(const std::string& options) {
+    // Runs the game with these options on this test's data folder; `out` gets stdout, and
+    // stderr too when `withErrors`.
+    ProcessResult Herocity(const std::string& options, bool withErrors = false) {
         const std::string command = std::string("'") + HEROCITY_BINARY_DIR +
                                     "/herocity' --data-dir '" + dir_.string() + "' " + options +
-                                    " 2>/dev/null";
+                                    (withErrors ? " 2>&1" : " 2>/dev/null");
         ProcessResult run;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return run;
@@ -230,6 +231,28 @@ TEST_F(PrintSaveTest, HeadlessRunRestoresAndStoresTheArchive) {
     json save = Parse(PrintSave().out);
     save.erase("archiveSign");
     EXPECT_EQ(save, expected);
+}
+
+// A configuration asset that cannot be used stops both the game and the inspection, naming the
+// field, and leaves the player's save as it was.
+TEST_F(PrintSaveTest, BrokenConfigurationStopsTheRunAndKeepsTheSave) {
+    const fs::path assets = dir_ / "assets";
+    fs::copy(HEROCITY_ASSET_DIR, assets, fs::copy_options::recursive);
+    json manager = json::parse(std::ifstream(assets / "Manager.json"));
+    manager["playerConfig"]["skinInfos"].erase(3);
+    std::ofstream(assets / "Manager.json") << manager.dump();
+    const std::string prefs = json{{"archiveSign", "True-True-True-True_x"}}.dump();
+    std::ofstream(dir_ / "prefs.json") << prefs;
+
+    for (const std::string mode : {"--print-save", "--headless --frames 3"}) {
+        const ProcessResult run = Herocity("--assets '" + assets.string() + "' " + mode, true);
+        const std::string& out = run.out;
+        EXPECT_EQ(run.exitCode, 1) << mode << ": " << out;
+        EXPECT_NE(out.find("at /playerConfig/skinInfos: needs at least 4 entries, has 3"),
+                  std::string::npos)
+            << mode << ": " << out;
+        EXPECT_EQ(ReadPrefs(), prefs) << mode;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "platform/engine/transform.h"
+#include "platform/render/material.h"
 #include "tests/tween/tween_fixture.h"
 
 namespace {
@@ -188,6 +190,21 @@ TEST_F(TweenKindsTest, OpacityAndColourTargets) {
     Tween::Fade(owner, opacity, 1.0f, 0.0f);
     world.Step(tween_test::kFrame);
     EXPECT_EQ(opacity.value, 1.0f);
+}
+
+TEST_F(TweenKindsTest, MaterialColourIsHeldUntilTheTweenEnds) {
+    SceneObject& owner = Make();
+    auto material = std::make_shared<engine::Material>("Fading", "Standard");
+    material->SetColor({1, 1, 1, 1});
+    const std::weak_ptr<engine::Material> watch = material;
+    Tween::MaterialColor(owner, material, engine::Color(1, 0, 0, 0), 1.0f).SetEase(Ease::Linear);
+    material.reset();  // the renderer let go of it; the tween still drives it
+    Run(0.5f);
+    ASSERT_FALSE(watch.expired());
+    EXPECT_NEAR(watch.lock()->Color().a, 0.5f, 1e-5f);
+    Run(0.5f);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(Tweens().ActiveCount(), 0);
 }
 
 }  // namespace
