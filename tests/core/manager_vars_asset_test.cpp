@@ -141,12 +141,15 @@ TEST_F(ManagerVarsAsset, StoryLevelsZeroToFourCanFinish) {
                 // rocket soldier, armoured car, helicopter, tank.
                 ASSERT_GE(counts->size(), 5u) << step.code_Paramer;
                 const auto kills = [&](std::size_t kind) { return (*counts)[kind] > 0; };
-                if (step.messionType == MessionType::击杀吉普车与普通敌人)
+                if (step.messionType == MessionType::击杀吉普车与普通敌人) {
                     EXPECT_TRUE(kills(0) && kills(2)) << step.code_Paramer;
-                if (step.messionType == MessionType::击杀坦克与普通敌人)
+                }
+                if (step.messionType == MessionType::击杀坦克与普通敌人) {
                     EXPECT_TRUE(kills(0) && kills(4)) << step.code_Paramer;
-                if (step.messionType == MessionType::摧毁车辆)
+                }
+                if (step.messionType == MessionType::摧毁车辆) {
                     EXPECT_TRUE(kills(2)) << step.code_Paramer;
+                }
             }
         }
         EXPECT_TRUE(ParseMessionPosition(vars.messionCode.at(steps.front()).code_Paramer))
