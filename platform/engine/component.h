@@ -84,9 +84,9 @@ class Component {
 
     // --- object messages ---
     /// Calls the named method on every component of this object.
-    void SendMessage(MethodName method, const MessageArg& arg = {}) const;
+    void SendMessage(MethodName method, MessageArg arg = {}) const;
     /// Calls the named method on this object and every ancestor.
-    void SendMessageUpwards(MethodName method, const MessageArg& arg = {}) const;
+    void SendMessageUpwards(MethodName method, MessageArg arg = {}) const;
 
     // --- delayed calls of this component's own methods by name (scaled time) ---
     /// Calls the method after `seconds`.

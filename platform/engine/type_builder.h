@@ -36,16 +36,16 @@ namespace engine {
 
 namespace detail {
 // Converting a message argument to a parameter; false when it does not fit.
-inline bool ConvertArg(const MessageArg& arg, int& out) {
+inline bool ConvertArg(MessageArg arg, int& out) {
     if (arg.Kind() == ArgKind::Int) return out = arg.AsInt(), true;
     if (arg.Kind() == ArgKind::None) return out = 0, true;  // an int handler without a value gets 0
     return false;
 }
-bool ConvertArg(const MessageArg& arg, float& out);
-bool ConvertArg(const MessageArg& arg, bool& out);
-bool ConvertArg(const MessageArg& arg, std::string& out);
-bool ConvertArg(const MessageArg& arg, std::string_view& out);
-bool ConvertArg(const MessageArg& arg, SceneObject*& out);
+bool ConvertArg(MessageArg arg, float& out);
+bool ConvertArg(MessageArg arg, bool& out);
+bool ConvertArg(MessageArg arg, std::string& out);
+bool ConvertArg(MessageArg arg, std::string_view& out);
+bool ConvertArg(MessageArg arg, SceneObject*& out);
 /// Starts a routine returned by a called method on its component (or drops it).
 void StartReturnedRoutine(Component* owner, Routine routine);
 
@@ -76,8 +76,7 @@ void* AccessField(void* self, const MemberStorage& member) {
 }
 
 template <class T, class F, class R, class... A>
-bool InvokeMethod(void* self, Component* owner, const MemberStorage& member,
-                  const MessageArg& arg) {
+bool InvokeMethod(void* self, Component* owner, const MemberStorage& member, MessageArg arg) {
     F fn = member.As<F>();
     T* obj = static_cast<T*>(self);
     auto finish = [owner](auto&& call) {
@@ -100,7 +99,7 @@ bool InvokeMethod(void* self, Component* owner, const MemberStorage& member,
 
 // The same with the member function known at compile time, so the call is direct.
 template <class T, auto Fn, class R, class... A>
-bool InvokeFixed(void* self, Component* owner, const MemberStorage&, const MessageArg& arg) {
+bool InvokeFixed(void* self, Component* owner, const MemberStorage&, MessageArg arg) {
     T* obj = static_cast<T*>(self);
     if constexpr (sizeof...(A) == 0) {
         (void)arg;

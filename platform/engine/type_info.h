@@ -133,12 +133,12 @@ struct MethodInfo {
     ArgKind param = ArgKind::None;
     /// Calls it; false when the argument cannot become the parameter's type.
     bool (*invoke)(void* self, Component* owner, const MemberStorage& member,
-                   const MessageArg& arg) = nullptr;
+                   MessageArg arg) = nullptr;
     MemberStorage member;
 
     /// Calls the method on `self` (an object of the described type); `owner` starts a routine
     /// that the method returns. False when the argument does not fit the parameter.
-    bool Call(void* self, Component* owner, const MessageArg& arg) const {
+    bool Call(void* self, Component* owner, MessageArg arg) const {
         return invoke(self, owner, member, arg);
     }
 };
