@@ -245,6 +245,23 @@ void SceneBuild::Request(HandleBase& handle, int64_t id, const RefTarget& target
     pending_.push_back({&handle, id, target, at.Path()});
 }
 
+void SceneBuild::RequestAsset(const AssetRefBase& ref, const JsonLocation& at) {
+    if (ref.Kind() == AssetKindOf<Template>()) templates_.push_back({ref.Name(), at.Path()});
+}
+
+void SceneBuild::CheckTemplates() {
+    for (const PendingTemplate& t : templates_) {
+        // A template may name itself (or one that names it back): its own load decides.
+        if (world_.IsTemplateLoading(t.name)) continue;
+        std::string error;
+        if (!world_.LoadTemplate(t.name, &error)) {
+            throw LoadError(ctx_.at.File() + ": at " + t.path + ": template \"" + t.name +
+                            "\" cannot be used: " + error);
+        }
+    }
+    templates_.clear();
+}
+
 void SceneBuild::Resolve() {
     for (const Pending& p : pending_) {
         auto fail = [&](const std::string& message) {
@@ -276,6 +293,7 @@ void SceneBuild::Resolve() {
         p.handle->SetSlot(found->HandleSlot());
     }
     pending_.clear();
+    CheckTemplates();
 }
 
 }  // namespace engine

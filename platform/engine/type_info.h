@@ -39,14 +39,16 @@ struct RefTarget {
     const char* (*typeName)() = nullptr;
 };
 
-/// Receives the object and component references met while reading a scene or template; they
-/// are resolved once every object exists.
+/// Receives the object, component and asset references met while reading a scene or template;
+/// they are resolved once every object exists.
 class RefSink {
   public:
     virtual ~RefSink() = default;
     /// A reference to the authored id, to be written into `handle` later.
     virtual void Request(HandleBase& handle, int64_t id, const RefTarget& target,
                          const JsonLocation& at) = 0;
+    /// An asset named at `at`, to be checked once the file is read (nothing by default).
+    virtual void RequestAsset(const AssetRefBase& /*ref*/, const JsonLocation& /*at*/) {}
 };
 
 /// State while reading JSON into fields.

@@ -201,6 +201,8 @@ class World {
     void DeleteDetached(SceneObject* root);
     /// Copies a tree as a detached tree; references inside point inside the copy.
     SceneObject* CloneDetached(SceneObject& original);
+    /// True while the template is being read (a reference to it from inside is no error).
+    bool IsTemplateLoading(std::string_view templateName) const;
     /// Runs the hooks that follow a change of a component's enabled state or object state.
     void RefreshComponent(Component& component);
     /// Updates activity below `object` after SetActive or SetParent.

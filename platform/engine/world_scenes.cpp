@@ -68,8 +68,7 @@ SceneObject* World::LoadTemplate(std::string_view templateName, std::string* err
     SceneObject* original = nullptr;
     if (!IsSafeAssetName(name)) {
         problem = "\"" + name + "\" is not a valid template name";
-    } else if (std::find(templatesLoading_.begin(), templatesLoading_.end(), name) !=
-               templatesLoading_.end()) {
+    } else if (IsTemplateLoading(name)) {
         // Reported by the outer load of the same template, with its path.
         if (error) *error = "template \"" + name + "\" contains itself";
         return nullptr;
@@ -92,6 +91,11 @@ SceneObject* World::LoadTemplate(std::string_view templateName, std::string* err
     }
     templates_[name] = Handle<SceneObject>(original);
     return original;
+}
+
+bool World::IsTemplateLoading(std::string_view templateName) const {
+    return std::find(templatesLoading_.begin(), templatesLoading_.end(), templateName) !=
+           templatesLoading_.end();
 }
 
 SceneObject* World::CloneDetached(SceneObject& original) {

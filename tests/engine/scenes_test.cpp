@@ -14,12 +14,14 @@ class Link : public Component {
     Handle<Link> peer;
     Handle<engine::Transform> anchor;
     std::vector<Handle<SceneObject>> list;
+    engine::TemplateRef spawn;
     int hp = 10;
     static void Describe(engine::TypeBuilder<Link>& t) {
         t.Field("other", &Link::other)
             .Field("peer", &Link::peer)
             .Field("anchor", &Link::anchor)
             .Field("list", &Link::list)
+            .Field("spawn", &Link::spawn)
             .Field("hp", &Link::hp);
     }
 };
@@ -129,11 +131,13 @@ TEST_F(ScenesTest, TemplateCopyReferencesPointInsideTheCopy) {
 }
 
 TEST_F(ScenesTest, SceneCanPlaceTemplateCopies) {
+    // A template may name itself in a field (a box that spawns boxes).
     WriteAsset("templates/Box.json", R"({"object": {"name": "Box", "tag": "Car",
-        "components": [{"type": "Test.Link", "fields": {"hp": 3}}]}})");
+        "components": [{"type": "Test.Link", "fields": {"hp": 3, "spawn": "Box"}}]}})");
     WriteAsset("scenes/Yard.json", R"({"objects": [
         {"template": "Box", "name": "Box1", "transform": {"position": [5, 0, 0]}},
-        {"template": "Box", "active": false}
+        {"template": "Box", "active": false},
+        {"components": [{"type": "Test.Link", "fields": {"spawn": "Box"}}]}
     ]})");
     world().LoadSceneNow("Yard");
     SceneObject* box1 = world().Find("Box1");
@@ -170,6 +174,9 @@ TEST_F(ScenesTest, BadScenesFailWithFilePathAndExpectation) {
         {R"({"objects": [ {"colour": 1} ]})", "unknown key \"colour\" in an object"},
         {R"({"objects": [ {"template": "Missing"} ]})",
          "at /objects/0/template: template \"Missing\" cannot be used"},
+        {R"({"objects": [ {"components": [{"type": "Test.Link", "fields": {"spawn": "Gone"}}]} ]})",
+         "at /objects/0/components/0/fields/spawn: template \"Gone\" cannot be used: "
+         "assets/templates/Gone.json: cannot be read"},
         {R"({"objects": [ )", "assets/scenes/Bad.json: malformed JSON"},
         {R"({"things": []})", "unknown key \"things\" in a scene"},
     };
@@ -196,6 +203,11 @@ TEST_F(ScenesTest, BadTemplateAtRunTimeIsLoggedOnceAndGivesNothing) {
     EXPECT_EQ(world().Instantiate("Broken"), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("assets/templates/Broken.json: at /object/components/0/type"));
+    WriteAsset(
+        "templates/Spawns.json",
+        R"({"object": {"components": [{"type": "Test.Link", "fields": {"spawn": "Broken"}}]}})");
+    EXPECT_EQ(world().Instantiate("Spawns"), nullptr);
+    EXPECT_TRUE(log.Contains("assets/templates/Spawns.json: at /object/components/0/fields/spawn"));
     WriteAsset("templates/Self.json", R"({"object": {"children": [{"template": "Self"}]}})");
     EXPECT_EQ(world().Instantiate("Self"), nullptr);
     EXPECT_TRUE(log.Contains("contains itself"));
