@@ -214,6 +214,10 @@ void SceneBuild::ReadComponents(const json& j, SceneObject& object) {
             if (!typeKey->is_string()) at.Expected("component type name (string)", *typeKey);
             type = world_.GetRegistry().Find(typeKey->get<std::string>());
             if (!type) at.Fail("unknown component type \"" + typeKey->get<std::string>() + "\"");
+            if (!type->IsComponent()) {
+                at.Fail("component type \"" + type->Name() +
+                        "\" cannot be created (it is abstract or has no default constructor)");
+            }
         }
         Component* component = object.Attach(type->Create());
         RegisterId(c, Entry{nullptr, component});

@@ -26,6 +26,12 @@ class Link : public Component {
     }
 };
 
+// A base that scenes cannot create.
+class AbstractPart : public Component {
+  public:
+    virtual void Act() = 0;
+};
+
 class Keeper : public Component {
   public:
     void Awake() override { Object().MarkPersistent(); }
@@ -36,6 +42,7 @@ class ScenesTest : public EngineTest {
     ScenesTest() {
         engine::Registry::Global().Register<Link>("Test.Link");
         engine::Registry::Global().Register<Keeper>("Test.Keeper");
+        engine::Registry::Global().Register<AbstractPart>("Test.AbstractPart");
     }
 };
 
@@ -159,6 +166,8 @@ TEST_F(ScenesTest, BadScenesFailWithFilePathAndExpectation) {
          "assets/scenes/Bad.json: at /objects/0/name: expected string, got number 3"},
         {R"({"objects": [ {"components": [{"type": "Nope"}]} ]})",
          "at /objects/0/components/0/type: unknown component type \"Nope\""},
+        {R"({"objects": [ {"components": [{"type": "Test.AbstractPart"}]} ]})",
+         "at /objects/0/components/0/type: component type \"Test.AbstractPart\" cannot be created"},
         {R"({"objects": [ {"components": [{"type": "Test.Link", "fields": {"hq": 1}}]} ]})",
          "at /objects/0/components/0/fields: unknown field \"hq\" of Test.Link"},
         {R"({"objects": [ {"components": [{"type": "Test.Link", "fields": {"hp": "x"}}]} ]})",
