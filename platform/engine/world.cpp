@@ -15,6 +15,18 @@ World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // as for routines
 constexpr int kMaxFixedStepsPerFrame = 8;
 
+// Marks the world busy while a frame or a load runs hooks.
+class BusyScope {
+  public:
+    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    bool& flag_;
+};
+
 // Preorder list of an object and everything below it.
 void CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
@@ -372,6 +384,11 @@ void World::ProcessDestroys() {
 
 void World::Step(float dt) {
     if (shutDown_) return;
+    if (busy_) {
+        Log::Error("World::Step called from inside a frame or a load; ignored");
+        return;
+    }
+    BusyScope busy(busy_);
     MakeCurrentIfNone();
     if (dt < 0) dt = 0;
     if (dt > clock_.maximumDeltaTime) dt = clock_.maximumDeltaTime;
@@ -486,6 +503,12 @@ void World::SetApplicationPaused(bool paused) {
 }
 
 void World::Shutdown() {
+    if (busy_) {
+        Log::Warn("Shutdown from inside a frame or a load: quitting after it instead");
+        Quit();
+        return;
+    }
+    BusyScope busy(busy_);
     Teardown(true);
 }
 

@@ -108,7 +108,8 @@ class World {
     /// Asks the game to quit; the main loop then calls Shutdown.
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
-    /// Runs OnApplicationQuit on every component, then destroys every object.
+    /// Runs OnApplicationQuit on every component, then destroys every object. Called between
+    /// frames; from inside a frame or a load it only asks to quit (as Quit does).
     void Shutdown();
     /// Tells every component that the application was paused or resumed.
     void SetApplicationPaused(bool paused);
@@ -160,7 +161,8 @@ class World {
     /// The active scene's name.
     const std::string& SceneName() const { return sceneName_; }
     /// Loads `assets/scenes/NAME.json` now, replacing every object not persistent; throws
-    /// LoadError for a bad scene (the old scene stays).
+    /// LoadError for a bad scene (the old scene stays). Called between frames; from inside a
+    /// frame or a load (a hook) it switches at the end of the frame, as LoadScene does.
     void LoadSceneNow(std::string_view name);
     /// Switches to a scene at the end of this frame (errors are logged, the old scene stays).
     void LoadScene(std::string_view name);
@@ -232,6 +234,7 @@ class World {
     void CompactPhases();
     void ProcessDestroys();
     void ProcessSceneSwitch();
+    void LoadSceneImmediately(std::string_view name);
     void StepAsyncLoad();
     void DestroyNow(SceneObject& object);
     void DestroyNow(Component& component);
@@ -254,6 +257,7 @@ class World {
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    bool busy_ = false;  // inside Step or LoadSceneNow: hooks may run, objects must stay
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, detached ones too
     std::vector<SceneObject*> roots_;

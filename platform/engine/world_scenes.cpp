@@ -194,6 +194,26 @@ void World::ActivateScene(std::string name, std::vector<SceneObject*> roots) {
 }
 
 void World::LoadSceneNow(std::string_view name) {
+    if (busy_) {
+        // The objects whose hooks are running would go while they run.
+        Log::Warn(
+            "LoadSceneNow(\"{}\") from inside a frame or a load: it loads at the end of "
+            "the frame",
+            name);
+        LoadScene(name);
+        return;
+    }
+    busy_ = true;
+    try {
+        LoadSceneImmediately(name);
+    } catch (...) {
+        busy_ = false;
+        throw;
+    }
+    busy_ = false;
+}
+
+void World::LoadSceneImmediately(std::string_view name) {
     if (!IsSafeAssetName(name))
         throw LoadError("\"" + std::string(name) + "\" is not a valid scene name");
     std::vector<SceneObject*> roots = BuildFile(*this, ScenePath(name), SceneBuild::Kind::Scene);
@@ -220,7 +240,7 @@ void World::ProcessSceneSwitch() {
     if (hasPendingScene_) {
         hasPendingScene_ = false;
         try {
-            LoadSceneNow(pendingScene_);
+            LoadSceneImmediately(pendingScene_);
         } catch (const LoadError& e) {
             Log::Error("scene {} not loaded: {}", pendingScene_, e.what());
         }

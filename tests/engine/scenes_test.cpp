@@ -72,6 +72,26 @@ TEST_F(ScenesTest, SceneSwitchKeepsPersistentObjects) {
     EXPECT_EQ(world().LiveObjectCount(), 2u);
 }
 
+TEST_F(ScenesTest, ImmediateLoadOrShutdownFromAHookWaitForTheEndOfTheFrame) {
+    // Loading at once from inside Update would delete the caller while it runs.
+    struct Switcher : Component {
+        void Update() override {
+            GetWorld().LoadSceneNow("Next");
+            Calls().push_back("still here");
+            GetWorld().Shutdown();
+        }
+    };
+    WriteAsset("scenes/Next.json", R"({"objects": [{"name": "Arrived"}]})");
+    world().CreateObject("Caller")->AddComponent<Switcher>();
+    engine::LogCapture log;
+    Frames(1);
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"still here"}));
+    EXPECT_NE(world().Find("Arrived"), nullptr);
+    EXPECT_EQ(world().Find("Caller"), nullptr);
+    EXPECT_TRUE(world().QuitRequested());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warn), 2);
+}
+
 TEST_F(ScenesTest, AsyncLoadReportsProgressAndHoldsActivation) {
     std::string objects;
     for (int i = 0; i < 10; ++i) objects += std::string(i ? "," : "") + R"({"name": "O"})";
