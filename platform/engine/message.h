@@ -69,6 +69,14 @@ class MessageArg {
     ArgKind kind_ = ArgKind::None;
 };
 
+/// True when an argument of kind `arg` can reach a parameter of kind `param`: a method without
+/// a parameter takes any message; one with a parameter takes its own kind or no value (which
+/// arrives as 0, false, "" or null), and a float parameter also takes an int.
+constexpr bool ArgFits(ArgKind param, ArgKind arg) {
+    return param == ArgKind::None || arg == ArgKind::None || arg == param ||
+           (param == ArgKind::Float && arg == ArgKind::Int);
+}
+
 /// A readable name of an argument kind ("int", "string", ...).
 const char* ArgKindName(ArgKind kind);
 

@@ -133,15 +133,19 @@ struct MethodInfo {
     uint64_t hash = 0;
     /// The kind of its parameter (None when it takes none).
     ArgKind param = ArgKind::None;
-    /// Calls it; false when the argument cannot become the parameter's type.
-    bool (*invoke)(void* self, Component* owner, const MemberStorage& member,
+    /// Calls it with an argument that fits the parameter (ArgFits).
+    void (*invoke)(void* self, Component* owner, const MemberStorage& member,
                    MessageArg arg) = nullptr;
     MemberStorage member;
 
     /// Calls the method on `self` (an object of the described type); `owner` starts a routine
-    /// that the method returns. False when the argument does not fit the parameter.
+    /// that the method returns. False (and no call) when the argument does not fit the
+    /// parameter.
     bool Call(void* self, Component* owner, MessageArg arg) const {
-        return invoke(self, owner, member, arg);
+        if (!ArgFits(param, arg.Kind())) [[unlikely]]
+            return false;
+        invoke(self, owner, member, arg);
+        return true;
     }
 };
 
