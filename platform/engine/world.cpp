@@ -34,6 +34,18 @@ void CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
         CollectTree(root.Transform().Child(i)->Object(), out);
     }
 }
+
+// The first active object at or below `o`, in preorder, for which `match` holds; lookups
+// that games make every frame, so nothing is allocated.
+template <class Match>
+SceneObject* FindActive(SceneObject& o, const Match& match) {
+    if (!o.ActiveInHierarchy()) return nullptr;
+    if (match(o)) return &o;
+    for (Transform* child : o.Transform().Children()) {
+        if (SceneObject* found = FindActive(child->Object(), match)) return found;
+    }
+    return nullptr;
+}
 }  // namespace
 
 World::World(WorldOptions options)
@@ -224,34 +236,30 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
         }
         return nullptr;
     }
-    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy_) continue;
-        if (o->Name() == nameOrPath) return o;
-        const auto& children = o->transform_.children_;
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            stack.push_back(&(*it)->Object());
-        }
+    for (SceneObject* root : roots_) {
+        if (SceneObject* o =
+                FindActive(*root, [&](SceneObject& x) { return x.Name() == nameOrPath; }))
+            return o;
     }
     return nullptr;
 }
 
 void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
-    std::vector<SceneObject*> tree;
     for (SceneObject* root : roots_) {
-        if (root->activeInHierarchy_) CollectTree(*root, tree);
-    }
-    for (SceneObject* o : tree) {
-        if (o->activeInHierarchy_ && o->CompareTag(tag)) out.push_back(o);
+        // Collects every match by never stopping the walk.
+        FindActive(*root, [&](SceneObject& x) {
+            if (x.CompareTag(tag)) out.push_back(&x);
+            return false;
+        });
     }
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> found;
-    FindAllWithTag(tag, found);
-    return found.empty() ? nullptr : found.front();
+    for (SceneObject* root : roots_) {
+        if (SceneObject* o = FindActive(*root, [&](SceneObject& x) { return x.CompareTag(tag); }))
+            return o;
+    }
+    return nullptr;
 }
 
 // --- destroying ---
