@@ -154,6 +154,7 @@ class Component {
     int32_t hookIndex_[3] = {-1, -1, -1};
     int32_t startIndex_ = -1;
     uint32_t routineCount_ = 0;
+    uint32_t firstRoutine_ = 0;  // the chain of its routines in the scheduler (0: none)
     uint32_t invokeCount_ = 0;
 };
 

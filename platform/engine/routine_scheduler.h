@@ -71,6 +71,8 @@ class RoutineScheduler {
         RoutineId waiter;  // the parent that waits for it
         std::function<bool()> predicate;
         uint32_t nextFree = 0;
+        uint32_t ownerPrev = 0;  // the chain of the owner's routines, so that ending them
+        uint32_t ownerNext = 0;  // does not scan every routine
     };
 
     uint32_t Allocate(Routine::CoHandle handle, Component& owner);
