@@ -188,6 +188,12 @@ void World::RefreshComponent(Component& c) {
 }
 
 void World::Reparent(SceneObject& object, SceneObject* parent) {
+    if (object.destroyed_ || (parent && parent->destroyed_)) {
+        Log::Warn("\"{}\" cannot move under \"{}\": {} is destroyed", object.Name(),
+                  parent ? parent->Name() : std::string("the root"),
+                  object.destroyed_ ? "it" : "that");
+        return;
+    }
     if (parent && object.inWorld_ && !parent->inWorld_) {
         Log::Error("\"{}\" cannot move under \"{}\", which is not in the world", object.Name(),
                    parent->Name());
@@ -323,15 +329,45 @@ void World::DestroyNow(SceneObject& object) {
             invokes_->Cancel(c, 0);
         }
     }
+    // What the hooks put below the tree meanwhile never woke (the tree was inactive): it goes
+    // along without hooks.
+    tree.clear();
+    CollectTree(object, tree);
+    for (SceneObject* o : tree) {
+        o->destroyed_ = true;
+        for (const auto& c : o->components_) {
+            if (c->destroyed_) continue;
+            routines_->StopAll(*c);
+            invokes_->Cancel(*c, 0);
+            hooks_->Leave(*c);
+            c->destroyed_ = true;
+        }
+    }
     Transform& t = object.transform_;
     if (t.parent_) {
         t.parent_->RemoveChild(&t);
         t.parent_ = nullptr;
     } else if (object.inWorld_) {
-        auto it = std::find(roots_.begin(), roots_.end(), &object);
-        if (it != roots_.end()) roots_.erase(it);
+        rootsHaveHoles_ = true;  // taken out in one pass by DeleteDestroyed
     }
-    for (SceneObject* o : tree) DeleteObject(o);
+    // Handles turn false now; the memory stays until DeleteDestroyed, so that hooks of this
+    // batch holding pointers to it (and the roots list) see a dead object, not freed memory.
+    for (SceneObject* o : tree) {
+        for (const auto& c : o->components_) detail::ReleaseSlot(c->HandleSlot());
+        detail::ReleaseSlot(o->HandleSlot());
+        if (o->inWorld_) --liveCount_;
+        o->inWorld_ = false;
+        destroyed_.push_back(o);
+    }
+}
+
+void World::DeleteDestroyed() {
+    if (rootsHaveHoles_) {
+        rootsHaveHoles_ = false;
+        std::erase_if(roots_, [](const SceneObject* r) { return r->destroyed_; });
+    }
+    for (SceneObject* o : destroyed_) DeleteObject(o);
+    destroyed_.clear();
 }
 
 void World::DestroyNow(Component& c) {
@@ -386,6 +422,7 @@ void World::ProcessDestroys() {
             if (void* o = detail::ResolveSlot(h.Slot())) DestroyNow(*static_cast<SceneObject*>(o));
         }
     }
+    DeleteDestroyed();
 }
 
 // --- frames ---
@@ -549,6 +586,7 @@ void World::Teardown(bool runQuitHooks) {
     invokes_->Clear();
     templates_.clear();
     templateErrors_.clear();
+    DeleteDestroyed();
     // What remains is detached (template originals, unfinished loads): no hooks ran on it.
     objects_.clear();
     roots_.clear();

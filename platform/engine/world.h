@@ -237,6 +237,7 @@ class World {
     void LoadSceneImmediately(std::string_view name);
     void StepAsyncLoad();
     void DestroyNow(SceneObject& object);
+    void DeleteDestroyed();
     void DestroyNow(Component& component);
     void UnloadSceneObjects();
     void ActivateScene(std::string name, std::vector<SceneObject*> roots);
@@ -261,6 +262,8 @@ class World {
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, detached ones too
     std::vector<SceneObject*> roots_;
+    bool rootsHaveHoles_ = false;          // destroyed roots not yet taken out
+    std::vector<SceneObject*> destroyed_;  // destroyed objects not yet deleted
     size_t liveCount_ = 0;
     std::string sceneName_;
 

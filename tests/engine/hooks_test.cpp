@@ -153,6 +153,36 @@ TEST_F(HooksTest, HandlesTurnFalseWhenTheTargetGoesAndDelayedDestroyWaits) {
     EXPECT_EQ(object.Get(), nullptr);
 }
 
+TEST_F(HooksTest, HooksWhileObjectsGoSeeTheEarlierOnesGone) {
+    struct Watcher : Component {
+        engine::Handle<SceneObject> other;
+        SceneObject* raw = nullptr;
+        void OnDestroy() override {
+            if (!raw) return;
+            Calls().push_back(other ? "handle true" : "handle false");
+            Calls().push_back(raw->Name());  // a destroyed object's memory lasts the frame
+            Calls().push_back(GetWorld().Find("A") ? "found" : "not found");
+            SceneObject* late = GetWorld().CreateObject("Late");
+            late->Transform().SetParent(&Object().Transform());    // refused: this one goes
+            GetWorld().Instantiate(*late, &Object().Transform());  // a copy below it goes along
+        }
+    };
+    SceneObject* a = world().CreateObject("A");
+    a->AddComponent<Watcher>();
+    auto* b = world().CreateObject("B")->AddComponent<Watcher>();
+    b->raw = a;
+    b->other = a;
+    world().Destroy(a);
+    world().Destroy(&b->Object());
+    engine::LogCapture log;
+    Frames(1);
+    EXPECT_EQ(TakeCalls(), (Strings{"handle false", "A", "not found"}));
+    EXPECT_TRUE(log.Contains("\"Late\" cannot move under \"B\""));
+    EXPECT_NE(world().Find("Late"), nullptr);
+    EXPECT_EQ(world().LiveObjectCount(), 1u);
+    EXPECT_EQ(world().Roots().size(), 1u);
+}
+
 TEST_F(HooksTest, DestroyingOneComponentKeepsTheObject) {
     SceneObject* o = world().CreateObject("A");
     Recorder* a = AddRecorder(*o, "A");
