@@ -366,6 +366,7 @@ void World::DeleteDestroyed() {
         rootsHaveHoles_ = false;
         std::erase_if(roots_, [](const SceneObject* r) { return r->destroyed_; });
     }
+    destroyedComponents_.clear();  // before the objects they were on
     for (SceneObject* o : destroyed_) DeleteObject(o);
     destroyed_.clear();
 }
@@ -388,7 +389,11 @@ void World::DestroyNow(Component& c) {
     c.object_->DropDispatch(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    // As for objects: dead to handles now, deleted after the batch.
+    detail::ReleaseSlot(c.HandleSlot());
+    destroyedComponents_.push_back(std::move(*it));
+    list.erase(it);
 }
 
 void World::ProcessDestroys() {

@@ -264,6 +264,7 @@ class World {
     std::vector<SceneObject*> roots_;
     bool rootsHaveHoles_ = false;          // destroyed roots not yet taken out
     std::vector<SceneObject*> destroyed_;  // destroyed objects not yet deleted
+    std::vector<std::unique_ptr<Component>> destroyedComponents_;  // the same for components
     size_t liveCount_ = 0;
     std::string sceneName_;
 

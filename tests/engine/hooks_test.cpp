@@ -157,10 +157,12 @@ TEST_F(HooksTest, HooksWhileObjectsGoSeeTheEarlierOnesGone) {
     struct Watcher : Component {
         engine::Handle<SceneObject> other;
         SceneObject* raw = nullptr;
+        Component* rawComponent = nullptr;
         void OnDestroy() override {
             if (!raw) return;
             Calls().push_back(other ? "handle true" : "handle false");
             Calls().push_back(raw->Name());  // a destroyed object's memory lasts the frame
+            Calls().push_back(rawComponent->IsDestroyPending() ? "component going" : "?");
             Calls().push_back(GetWorld().Find("A") ? "found" : "not found");
             SceneObject* late = GetWorld().CreateObject("Late");
             late->Transform().SetParent(&Object().Transform());    // refused: this one goes
@@ -172,11 +174,15 @@ TEST_F(HooksTest, HooksWhileObjectsGoSeeTheEarlierOnesGone) {
     auto* b = world().CreateObject("B")->AddComponent<Watcher>();
     b->raw = a;
     b->other = a;
+    b->rawComponent = AddRecorder(b->Object(), "R");
+    TakeCalls();
+    world().Destroy(b->rawComponent);
     world().Destroy(a);
     world().Destroy(&b->Object());
     engine::LogCapture log;
     Frames(1);
-    EXPECT_EQ(TakeCalls(), (Strings{"handle false", "A", "not found"}));
+    EXPECT_EQ(TakeCalls(), (Strings{"R.OnDisable", "R.OnDestroy", "handle false", "A",
+                                    "component going", "not found"}));
     EXPECT_TRUE(log.Contains("\"Late\" cannot move under \"B\""));
     EXPECT_NE(world().Find("Late"), nullptr);
     EXPECT_EQ(world().LiveObjectCount(), 1u);
