@@ -546,6 +546,10 @@ void World::ForEachAwokenComponent(const std::function<void(Component&)>& call) 
     }
 }
 
+void World::NoteContentError(const std::string& message) {
+    if (contentErrors_++ == 0) firstContentError_ = message;
+}
+
 void World::SetApplicationPaused(bool paused) {
     ForEachAwokenComponent([paused](Component& c) {
         detail::GuardHook(c, "OnApplicationPause", [&c, paused] { c.OnApplicationPause(paused); });

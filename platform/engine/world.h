@@ -113,6 +113,11 @@ class World {
     void Shutdown();
     /// Tells every component that the application was paused or resumed.
     void SetApplicationPaused(bool paused);
+    /// Number of bad assets (LoadError) that hooks have met so far; the hook's error was
+    /// logged and the frame went on. The first scene checks it to stop the start-up.
+    size_t ContentErrorCount() const { return contentErrors_; }
+    /// The message of the first of them ("" when there is none).
+    const std::string& FirstContentError() const { return firstContentError_; }
 
     // --- objects ---
     /// A new, active, empty root object in the current scene.
@@ -203,6 +208,8 @@ class World {
     void DeleteDetached(SceneObject* root);
     /// Copies a tree as a detached tree; references inside point inside the copy.
     SceneObject* CloneDetached(SceneObject& original);
+    /// Counts a bad asset that a hook met (see ContentErrorCount).
+    void NoteContentError(const std::string& message);
     /// True while the template is being read (a reference to it from inside is no error).
     bool IsTemplateLoading(std::string_view templateName) const;
     /// Runs the hooks that follow a change of a component's enabled state or object state.
@@ -258,6 +265,8 @@ class World {
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    size_t contentErrors_ = 0;
+    std::string firstContentError_;
     bool busy_ = false;  // inside Step or LoadSceneNow: hooks may run, objects must stay
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, detached ones too

@@ -215,12 +215,19 @@ TEST_F(HooksTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("boom"); }
     };
+    // A bad asset met by a hook is counted too (a start-up stops on it).
+    struct BadAssetReader : Component {
+        void Start() override { throw engine::LoadError("assets/X.json: at /a: expected int"); }
+    };
     world().CreateObject("T")->AddComponent<Thrower>();
+    world().CreateObject("R")->AddComponent<BadAssetReader>();
     AddRecorder(*world().CreateObject("A"), "A");
     engine::LogCapture log;
     Frames(1);
     EXPECT_TRUE(log.Contains("Update: boom"));
     EXPECT_NE(std::find(Calls().begin(), Calls().end(), "A.Update"), Calls().end());
+    EXPECT_EQ(world().ContentErrorCount(), 1u);
+    EXPECT_EQ(world().FirstContentError(), "assets/X.json: at /a: expected int");
 }
 
 }  // namespace
