@@ -255,6 +255,7 @@ void RoutineScheduler::WaitFrame(RoutineId id) {
 void RoutineScheduler::WaitEndOfFrame(RoutineId id) {
     Suspend(id, Wait::EndOfFrame);
     if (Entry* e = Find(id)) e->endSerial = endSerial_;
+    endOfFrameWaits_ = true;
 }
 
 void RoutineScheduler::WaitCondition(RoutineId id, std::function<bool()> predicate) {
@@ -307,6 +308,10 @@ void RoutineScheduler::RunFrame() {
 
 void RoutineScheduler::RunEndOfFrame() {
     const uint64_t serial = ++endSerial_;
+    // Most frames nobody waits for their end: no walk over every routine then. Those that
+    // start waiting during this walk set the flag again for the next frame.
+    if (!endOfFrameWaits_) return;
+    endOfFrameWaits_ = false;
     const size_t n = entries_.size();
     for (uint32_t i = 1; i < n; ++i) {
         Entry& e = entries_[i];

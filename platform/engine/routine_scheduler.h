@@ -87,6 +87,7 @@ class RoutineScheduler {
     uint32_t freeHead_ = 0;
     size_t live_ = 0;
     uint64_t endSerial_ = 0;
+    bool endOfFrameWaits_ = false;  // some routine may wait for the end of the frame
 };
 
 }  // namespace engine::detail
