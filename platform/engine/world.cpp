@@ -106,7 +106,7 @@ void World::DeleteObject(SceneObject* object) {
 }
 
 void World::DeleteDetached(SceneObject* root) {
-    if (!root) return;
+    if (!root || root->destroyed_) return;  // destroyed ones go in DeleteDestroyed
     if (root->inWorld_) {
         Log::Error("DeleteDetached on \"{}\", which is in the world", root->Name());
         return;
