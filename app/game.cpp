@@ -45,6 +45,13 @@ int RunGame(const AppOptions& options) {
     engine::World world;
     RegisterGameComponents(world.GetRegistry());
     AddInputService(world);  // before the first scene wakes, so its objects can read input
+    // A bad asset met by the first scene's creation hooks or first frame stops the start-up
+    // like a bad scene does (the hooks logged it; no quit hooks run on broken content).
+    auto startUpFailed = [&world] {
+        if (world.ContentErrorCount() == 0) return false;
+        engine::Log::Error("start-up stopped by bad content: {}", world.FirstContentError());
+        return true;
+    };
     try {
         // Every scene shares the configuration asset: a broken one stops the game before any
         // scene reads it or stores a save built from it.
@@ -54,6 +61,7 @@ int RunGame(const AppOptions& options) {
         engine::Log::Error("{}", e.what());
         return 1;
     }
+    if (startUpFailed()) return 1;
     std::unique_ptr<FrameDriver> driver = MakeFrameDriver(options, world);
     if (!driver) return 1;
 
@@ -67,6 +75,7 @@ int RunGame(const AppOptions& options) {
         float dt = 0;
         if (!driver->BeginFrame(world, dt)) break;
         world.Step(dt);
+        if (frames == 0 && startUpFailed()) return 1;
         driver->EndFrame(world);
         ++frames;
         elapsed += dt;

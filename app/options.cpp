@@ -2,6 +2,7 @@
 
 #include "platform/ads/ads.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 
@@ -58,7 +59,7 @@ const std::vector<OptionSpec>& Table() {
          [](AppOptions& o, const std::string& v) { return !(o.dataDir = v).empty(); }},
         {"--assets", "DIR", "the assets folder",
          [](AppOptions& o, const std::string& v) { return !(o.assets = v).empty(); }},
-        {"--ads", "watch|close|nofill",
+        {"--ads", "house|watch|close|nofill",
          "what the local ad network's viewer does (default: the house ad; headless: watch)",
          [](AppOptions& o, const std::string& v) {
              o.ads = engine::ParseAdViewer(v);
@@ -115,12 +116,16 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
 }
 
 std::string HelpText() {
+    auto left = [](const OptionSpec& s) {
+        return std::string("  ") + s.name + (s.value[0] ? std::string(" ") + s.value : "");
+    };
+    size_t width = 0;
+    for (const OptionSpec& s : Table()) width = std::max(width, left(s).size());
     std::string text = "Usage: herocity [options]\n\nOptions:\n";
     for (const OptionSpec& s : Table()) {
-        std::string left =
-            std::string("  ") + s.name + (s.value[0] ? std::string(" ") + s.value : "");
-        if (left.size() < 22) left.resize(22, ' ');
-        text += left + " " + s.help + "\n";
+        std::string line = left(s);
+        line.resize(width + 2, ' ');
+        text += line + s.help + "\n";
     }
     return text;
 }

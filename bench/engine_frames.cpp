@@ -1,5 +1,6 @@
 // One frame of update hooks over 10,000 components against a plain loop of the same virtual
-// calls, and one frame that resumes 10,000 waiting routines.
+// calls, one frame that resumes 10,000 waiting routines, and one that ends them with their
+// objects.
 #include "platform/engine/engine.h"
 
 #include <benchmark/benchmark.h>
@@ -69,5 +70,26 @@ void BM_FrameResuming10kRoutines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_FrameResuming10kRoutines)->Unit(benchmark::kMicrosecond);
+
+// Destroying 10,000 objects that each wait in a routine in one frame (as a scene switch does).
+void BM_DestroyingObjectsWith10kRoutines(benchmark::State& state) {
+    engine::World world;
+    std::vector<engine::SceneObject*> objects;
+    for (auto _ : state) {
+        state.PauseTiming();
+        objects.clear();
+        for (int i = 0; i < kCount; ++i) {
+            engine::SceneObject* o = world.CreateObject("W");
+            Waiter* w = o->AddComponent<Waiter>();
+            w->StartRoutine(w->EveryFrame());
+            objects.push_back(o);
+        }
+        state.ResumeTiming();
+        for (engine::SceneObject* o : objects) world.Destroy(o);
+        world.Step(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_DestroyingObjectsWith10kRoutines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

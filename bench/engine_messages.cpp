@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+// Outside an anonymous namespace and with a second overrider of Hit, so that the compiler cannot
+// see every override and turn the baseline's virtual call into an inlined subtraction.
+namespace messagebench {
 
 class Hittable : public engine::Component {
   public:
@@ -18,15 +20,29 @@ class Hittable : public engine::Component {
     }
 };
 
+class Armoured : public Hittable {
+  public:
+    void Hit(int damage) override { hp -= damage / 2; }
+};
+
+}  // namespace messagebench
+
+namespace {
+
+using messagebench::Armoured;
+using messagebench::Hittable;
+
 constexpr engine::MethodName kBeAttack{"BeAttack"};
 
+// A real call through the vtable: the compiler sees neither the object's type nor every override.
 void BM_DirectVirtualCall(benchmark::State& state) {
     engine::World world;
     Hittable* h = world.CreateObject("Enemy")->AddComponent<Hittable>();
-    engine::Component* opaque = h;
+    world.CreateObject("Tank")->AddComponent<Armoured>();
+    Hittable* opaque = h;
     for (auto _ : state) {
         benchmark::DoNotOptimize(opaque);
-        static_cast<Hittable*>(opaque)->Hit(1);
+        opaque->Hit(1);
     }
     benchmark::DoNotOptimize(h->hp);
 }

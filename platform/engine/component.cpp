@@ -32,11 +32,11 @@ bool Component::CompareTag(std::string_view tag) const {
     return object_->CompareTag(tag);
 }
 
-void Component::SendMessage(MethodName method, const MessageArg& arg) const {
+void Component::SendMessage(MethodName method, MessageArg arg) const {
     object_->SendMessage(method, arg);
 }
 
-void Component::SendMessageUpwards(MethodName method, const MessageArg& arg) const {
+void Component::SendMessageUpwards(MethodName method, MessageArg arg) const {
     object_->SendMessageUpwards(method, arg);
 }
 

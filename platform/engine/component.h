@@ -84,9 +84,9 @@ class Component {
 
     // --- object messages ---
     /// Calls the named method on every component of this object.
-    void SendMessage(MethodName method, const MessageArg& arg = {}) const;
+    void SendMessage(MethodName method, MessageArg arg = {}) const;
     /// Calls the named method on this object and every ancestor.
-    void SendMessageUpwards(MethodName method, const MessageArg& arg = {}) const;
+    void SendMessageUpwards(MethodName method, MessageArg arg = {}) const;
 
     // --- delayed calls of this component's own methods by name (scaled time) ---
     /// Calls the method after `seconds`.
@@ -154,6 +154,7 @@ class Component {
     int32_t hookIndex_[3] = {-1, -1, -1};
     int32_t startIndex_ = -1;
     uint32_t routineCount_ = 0;
+    uint32_t firstRoutine_ = 0;  // the chain of its routines in the scheduler (0: none)
     uint32_t invokeCount_ = 0;
 };
 

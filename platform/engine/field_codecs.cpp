@@ -202,6 +202,7 @@ void ReadAssetName(const json& j, AssetRefBase& out, ReadContext& ctx) {
     }
     if (!j.is_string()) ctx.at.Expected("asset name (string) or null", j);
     out.SetName(j.get<std::string>());
+    if (ctx.refs && !out.Empty()) ctx.refs->RequestAsset(out, ctx.at);
 }
 
 }  // namespace engine

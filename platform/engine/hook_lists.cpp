@@ -1,7 +1,9 @@
 #include "platform/engine/hook_lists.h"
 
+#include "platform/engine/load_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/type_info.h"
+#include "platform/engine/world.h"
 
 #include <exception>
 
@@ -9,13 +11,18 @@ namespace engine::detail {
 
 void LogHookException(Component& c, const char* hook) {
     std::string what = "unknown exception";
+    bool badContent = false;
     try {
         throw;
+    } catch (const LoadError& e) {
+        what = e.what();
+        badContent = true;
     } catch (const std::exception& e) {
         what = e.what();
     } catch (...) {
     }
     Log::Error("{} in {}.{}: {}", "exception", c.Type().Name(), hook, what);
+    if (badContent) c.GetWorld().NoteContentError(what);
 }
 
 void HookLists::Join(Component& c) {

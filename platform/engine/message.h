@@ -35,36 +35,47 @@ struct MethodName {
 enum class ArgKind : uint8_t { None, Int, Float, Bool, String, Object };
 
 /// The one optional argument of a message: none, int, float, bool, string or scene object.
-/// Strings are views: the caller keeps the text alive during the call.
+/// Strings are views: the caller keeps the text alive during the call. Sixteen bytes, so that
+/// it travels in two registers.
 class MessageArg {
   public:
-    constexpr MessageArg() = default;
-    constexpr MessageArg(int v) : kind_(ArgKind::Int), i_(v) {}
-    constexpr MessageArg(float v) : kind_(ArgKind::Float), f_(v) {}
-    constexpr MessageArg(double v) : kind_(ArgKind::Float), f_(static_cast<float>(v)) {}
-    constexpr MessageArg(bool v) : kind_(ArgKind::Bool), b_(v) {}
-    constexpr MessageArg(std::string_view v) : kind_(ArgKind::String), s_(v) {}
-    constexpr MessageArg(const char* v) : kind_(ArgKind::String), s_(v) {}
-    MessageArg(const std::string& v) : kind_(ArgKind::String), s_(v) {}
-    constexpr MessageArg(SceneObject* v) : kind_(ArgKind::Object), o_(v) {}
+    constexpr MessageArg() : o_(nullptr) {}
+    constexpr MessageArg(int v) : i_(v), kind_(ArgKind::Int) {}
+    constexpr MessageArg(float v) : f_(v), kind_(ArgKind::Float) {}
+    constexpr MessageArg(double v) : f_(static_cast<float>(v)), kind_(ArgKind::Float) {}
+    constexpr MessageArg(bool v) : b_(v), kind_(ArgKind::Bool) {}
+    constexpr MessageArg(std::string_view v)
+        : s_(v.data()), size_(static_cast<uint32_t>(v.size())), kind_(ArgKind::String) {}
+    constexpr MessageArg(const char* v) : MessageArg(std::string_view(v)) {}
+    MessageArg(const std::string& v) : MessageArg(std::string_view(v)) {}
+    constexpr MessageArg(SceneObject* v) : o_(v), kind_(ArgKind::Object) {}
 
     constexpr ArgKind Kind() const { return kind_; }
     constexpr int AsInt() const { return i_; }
     constexpr float AsFloat() const { return f_; }
     constexpr bool AsBool() const { return b_; }
-    constexpr std::string_view AsString() const { return s_; }
+    constexpr std::string_view AsString() const { return {s_, size_}; }
     constexpr SceneObject* AsObject() const { return o_; }
 
   private:
-    ArgKind kind_ = ArgKind::None;
     union {
-        int i_ = 0;
+        int i_;
         float f_;
         bool b_;
         SceneObject* o_;
+        const char* s_;
     };
-    std::string_view s_;
+    uint32_t size_ = 0;
+    ArgKind kind_ = ArgKind::None;
 };
+
+/// True when an argument of kind `arg` can reach a parameter of kind `param`: a method without
+/// a parameter takes any message; one with a parameter takes its own kind or no value (which
+/// arrives as 0, false, "" or null), and a float parameter also takes an int.
+constexpr bool ArgFits(ArgKind param, ArgKind arg) {
+    return param == ArgKind::None || arg == ArgKind::None || arg == param ||
+           (param == ArgKind::Float && arg == ArgKind::Int);
+}
 
 /// A readable name of an argument kind ("int", "string", ...).
 const char* ArgKindName(ArgKind kind);

@@ -11,34 +11,57 @@
 
 namespace engine {
 
-PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
-    std::optional<std::string> text = ReadFileText(file_);
-    if (!text) return;  // no store yet
-    std::string problem;
+namespace {
+
+// Why the text of a prefs file is not a store, or "" when it is one (values go to `out`).
+std::string ParsePrefs(const std::string& text,
+                       std::map<std::string, std::string, std::less<>>& out) {
     try {
-        const nlohmann::json j = nlohmann::json::parse(*text);
-        if (!j.is_object()) {
-            problem = "it is not a JSON object";
-        } else {
-            for (auto it = j.begin(); it != j.end() && problem.empty(); ++it) {
-                if (!it.value().is_string()) {
-                    problem = "the value of \"" + it.key() + "\" is not a string";
-                } else {
-                    values_[it.key()] = it.value().get<std::string>();
-                }
-            }
+        const nlohmann::json j = nlohmann::json::parse(text);
+        if (!j.is_object()) return "it is not a JSON object";
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!it.value().is_string()) return "the value of \"" + it.key() + "\" is not a string";
+            out[it.key()] = it.value().get<std::string>();
         }
+        return {};
     } catch (const nlohmann::json::exception& e) {
-        problem = e.what();
+        return e.what();
     }
+}
+
+// Moves an unreadable prefs file to FILE.bad (or FILE.bad.2, ... when earlier ones are there);
+// the new name, or "" when it could not be moved.
+std::filesystem::path KeepAside(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path bad = file.string() + ".bad";
+    for (int n = 2; std::filesystem::exists(bad, ec) && n < 1000; ++n) {
+        bad = file.string() + ".bad." + std::to_string(n);
+    }
+    std::filesystem::rename(file, bad, ec);
+    return ec ? std::filesystem::path() : bad;
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;  // no store yet
+    std::optional<std::string> text = ReadFileText(file_);
+    const std::string problem = text ? ParsePrefs(*text, values_) : "it cannot be opened";
     if (problem.empty()) return;
     values_.clear();
-    const std::filesystem::path bad = file_.string() + ".bad";
-    std::error_code ec;
-    std::filesystem::rename(file_, bad, ec);
+    const std::filesystem::path bad = KeepAside(file_);
+    if (bad.empty()) {
+        // Saving now would replace the only copy of what the file holds.
+        readOnly_ = true;
+        Log::Warn(
+            "prefs file {} cannot be read ({}) nor moved aside; starting empty, and "
+            "nothing is saved in this run",
+            file_.string(), problem);
+        return;
+    }
     Log::Warn("prefs file {} cannot be read ({}); starting empty, the old file is kept as {}",
-              file_.string(), problem,
-              ec ? "(could not be moved: " + ec.message() + ")" : bad.string());
+              file_.string(), problem, bad.string());
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
@@ -68,6 +91,10 @@ bool PrefsStore::DeleteAll() {
 }
 
 bool PrefsStore::Save() {
+    if (readOnly_) {
+        Log::Error("prefs not saved: {} could not be moved aside", file_.string());
+        return false;
+    }
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [key, value] : values_) j[key] = value;
     std::string error;

@@ -1,7 +1,8 @@
 #pragma once
 // The prefs store: string values by key, kept as prefs.json (a JSON object of strings) in the
 // data folder. Every change replaces the file atomically, so a crash at any moment leaves the
-// old or the new content. An unreadable file is kept beside as prefs.json.bad.
+// old or the new content. An unreadable file is kept beside as prefs.json.bad (prefs.json.bad.2
+// and so on when earlier ones are there), never overwritten.
 
 #include <filesystem>
 #include <map>
@@ -12,7 +13,7 @@ namespace engine {
 
 class PrefsStore {
   public:
-    /// Opens the store kept in `file` (missing: empty; unreadable: warned, kept as .bad).
+    /// Opens the store kept in `file` (missing: empty; unreadable: warned, moved to .bad).
     explicit PrefsStore(std::filesystem::path file);
 
     bool HasKey(std::string_view key) const;
@@ -32,6 +33,7 @@ class PrefsStore {
 
     std::filesystem::path file_;
     std::map<std::string, std::string, std::less<>> values_;
+    bool readOnly_ = false;  // an unreadable file that could not be moved aside is still there
 };
 
 /// The game's prefs store (prefs.json in DataDir(); opened on first use).

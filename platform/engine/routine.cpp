@@ -88,6 +88,10 @@ uint32_t RoutineScheduler::Allocate(Routine::CoHandle handle, Component& owner) 
     e.waiter = {};
     handle.promise().scheduler = this;
     handle.promise().id = {index, e.generation};
+    e.ownerPrev = 0;
+    e.ownerNext = owner.firstRoutine_;
+    if (owner.firstRoutine_ != 0) entries_[owner.firstRoutine_].ownerPrev = index;
+    owner.firstRoutine_ = index;
     ++owner.routineCount_;
     ++live_;
     return index;
@@ -165,6 +169,13 @@ void RoutineScheduler::Finish(uint32_t index) {
     const RoutineId waiter = e.waiter;
     const RoutineId ownedChild = e.ownsChild ? e.target : RoutineId{};
     Routine::CoHandle h = e.handle;
+    if (e.ownerPrev != 0) {
+        entries_[e.ownerPrev].ownerNext = e.ownerNext;
+    } else {
+        e.owner->firstRoutine_ = e.ownerNext;
+    }
+    if (e.ownerNext != 0) entries_[e.ownerNext].ownerPrev = e.ownerPrev;
+    e.ownerPrev = e.ownerNext = 0;
     --e.owner->routineCount_;
     e.owner = nullptr;
     e.handle = {};
@@ -197,13 +208,20 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAll(Component& owner) {
-    if (owner.routineCount_ == 0) return;
     // Mark first, so that no routine of this owner resumes while its siblings end.
-    for (Entry& e : entries_) {
-        if (e.owner == &owner && e.wait != Wait::Free) e.stopping = true;
+    for (uint32_t i = owner.firstRoutine_; i != 0; i = entries_[i].ownerNext) {
+        entries_[i].stopping = true;
     }
-    for (uint32_t i = 1; i < entries_.size() && owner.routineCount_ > 0; ++i) {
-        if (entries_[i].owner == &owner && entries_[i].wait != Wait::Free) Finish(i);
+    // Ending one may end others (the child it waits for): start again from the head. A routine
+    // that is running stays in the chain and ends when it next suspends.
+    uint32_t i = owner.firstRoutine_;
+    while (i != 0) {
+        if (entries_[i].running) {
+            i = entries_[i].ownerNext;
+            continue;
+        }
+        Finish(i);
+        i = owner.firstRoutine_;
     }
 }
 
@@ -237,6 +255,7 @@ void RoutineScheduler::WaitFrame(RoutineId id) {
 void RoutineScheduler::WaitEndOfFrame(RoutineId id) {
     Suspend(id, Wait::EndOfFrame);
     if (Entry* e = Find(id)) e->endSerial = endSerial_;
+    endOfFrameWaits_ = true;
 }
 
 void RoutineScheduler::WaitCondition(RoutineId id, std::function<bool()> predicate) {
@@ -289,6 +308,10 @@ void RoutineScheduler::RunFrame() {
 
 void RoutineScheduler::RunEndOfFrame() {
     const uint64_t serial = ++endSerial_;
+    // Most frames nobody waits for their end: no walk over every routine then. Those that
+    // start waiting during this walk set the flag again for the next frame.
+    if (!endOfFrameWaits_) return;
+    endOfFrameWaits_ = false;
     const size_t n = entries_.size();
     for (uint32_t i = 1; i < n; ++i) {
         Entry& e = entries_[i];

@@ -71,6 +71,8 @@ class RoutineScheduler {
         RoutineId waiter;  // the parent that waits for it
         std::function<bool()> predicate;
         uint32_t nextFree = 0;
+        uint32_t ownerPrev = 0;  // the chain of the owner's routines, so that ending them
+        uint32_t ownerNext = 0;  // does not scan every routine
     };
 
     uint32_t Allocate(Routine::CoHandle handle, Component& owner);
@@ -85,6 +87,7 @@ class RoutineScheduler {
     uint32_t freeHead_ = 0;
     size_t live_ = 0;
     uint64_t endSerial_ = 0;
+    bool endOfFrameWaits_ = false;  // some routine may wait for the end of the frame
 };
 
 }  // namespace engine::detail

@@ -214,6 +214,10 @@ void SceneBuild::ReadComponents(const json& j, SceneObject& object) {
             if (!typeKey->is_string()) at.Expected("component type name (string)", *typeKey);
             type = world_.GetRegistry().Find(typeKey->get<std::string>());
             if (!type) at.Fail("unknown component type \"" + typeKey->get<std::string>() + "\"");
+            if (!type->IsComponent()) {
+                at.Fail("component type \"" + type->Name() +
+                        "\" cannot be created (it is abstract or has no default constructor)");
+            }
         }
         Component* component = object.Attach(type->Create());
         RegisterId(c, Entry{nullptr, component});
@@ -243,6 +247,23 @@ void SceneBuild::RegisterId(const json& j, Entry entry) {
 void SceneBuild::Request(HandleBase& handle, int64_t id, const RefTarget& target,
                          const JsonLocation& at) {
     pending_.push_back({&handle, id, target, at.Path()});
+}
+
+void SceneBuild::RequestAsset(const AssetRefBase& ref, const JsonLocation& at) {
+    if (ref.Kind() == AssetKindOf<Template>()) templates_.push_back({ref.Name(), at.Path()});
+}
+
+void SceneBuild::CheckTemplates() {
+    for (const PendingTemplate& t : templates_) {
+        // A template may name itself (or one that names it back): its own load decides.
+        if (world_.IsTemplateLoading(t.name)) continue;
+        std::string error;
+        if (!world_.LoadTemplate(t.name, &error)) {
+            throw LoadError(ctx_.at.File() + ": at " + t.path + ": template \"" + t.name +
+                            "\" cannot be used: " + error);
+        }
+    }
+    templates_.clear();
 }
 
 void SceneBuild::Resolve() {
@@ -276,6 +297,7 @@ void SceneBuild::Resolve() {
         p.handle->SetSlot(found->HandleSlot());
     }
     pending_.clear();
+    CheckTemplates();
 }
 
 }  // namespace engine

@@ -21,7 +21,8 @@
 // Every key is optional except "type"; unknown keys are errors. Ids are integers unique in the
 // file, shared by objects and components. A reference field holds the id of an object or
 // component (a component field may name an object: its first component of the field's type),
-// or null. Asset fields hold names.
+// or null. Asset fields hold names; a template named by a field must load (other kinds of asset
+// may belong to services that come later, so their names are kept as they are).
 
 #include "platform/engine/type_info.h"
 
@@ -58,12 +59,17 @@ class SceneBuild : public RefSink {
 
     void Request(HandleBase& handle, int64_t id, const RefTarget& target,
                  const JsonLocation& at) override;
+    void RequestAsset(const AssetRefBase& ref, const JsonLocation& at) override;
 
   private:
     struct Pending {
         HandleBase* handle;
         int64_t id;
         RefTarget target;
+        std::string path;
+    };
+    struct PendingTemplate {
+        std::string name;
         std::string path;
     };
     struct Entry {
@@ -77,6 +83,7 @@ class SceneBuild : public RefSink {
     void ReadComponents(const nlohmann::json& j, SceneObject& object);
     void RegisterId(const nlohmann::json& j, Entry entry);
     void Resolve();
+    void CheckTemplates();
     static size_t CountObjects(const nlohmann::json& object);
 
     World& world_;
@@ -91,6 +98,7 @@ class SceneBuild : public RefSink {
     std::vector<SceneObject*> roots_;
     std::unordered_map<int64_t, Entry> ids_;
     std::vector<Pending> pending_;
+    std::vector<PendingTemplate> templates_;
 };
 
 }  // namespace engine

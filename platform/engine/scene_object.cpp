@@ -56,11 +56,10 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
     return t ? &t->Object() : nullptr;
 }
 
-void SceneObject::LogArgumentMismatch(MethodName method, const Component& c, const MethodInfo& m,
-                                      const MessageArg& arg) {
-    Log::Error("message {} to {} on \"{}\": the handler takes {}, the message carries {}",
-               method.text, c.Type().Name(), c.Object().Name(), ArgKindName(m.param),
-               ArgKindName(arg.Kind()));
+void SceneObject::LogArgumentMismatch(std::string_view method, const Component& c,
+                                      const MethodInfo& m, MessageArg arg) {
+    Log::Error("message {} to {} on \"{}\": the handler takes {}, the message carries {}", method,
+               c.Type().Name(), c.Object().Name(), ArgKindName(m.param), ArgKindName(arg.Kind()));
 }
 
 void SceneObject::MuteMessages(Component& component) {
@@ -76,13 +75,13 @@ void SceneObject::DropDispatch(Component& component) {
     std::erase_if(dispatch_, [&](const MethodDispatch& d) { return d.component == &component; });
 }
 
-void SceneObject::SendMessageUpwards(MethodName method, const MessageArg& arg) {
+void SceneObject::SendMessageUpwards(MethodName method, MessageArg arg) {
     for (SceneObject* o = this; o; o = o->Parent()) {
         if (o->activeInHierarchy_) o->CallMethod(method, arg);
     }
 }
 
-void SceneObject::BroadcastMessage(MethodName method, const MessageArg& arg) {
+void SceneObject::BroadcastMessage(MethodName method, MessageArg arg) {
     if (!activeInHierarchy_) return;
     CallMethod(method, arg);
     for (size_t i = 0; i < transform_.ChildCount(); ++i) {

@@ -84,13 +84,13 @@ class SceneObject {
     // --- object messages ---
     /// Calls the named method on every component of this object (nothing when inactive);
     /// components without the method ignore it.
-    void SendMessage(MethodName method, const MessageArg& arg = {}) {
+    void SendMessage(MethodName method, MessageArg arg = {}) {
         if (activeInHierarchy_) CallMethod(method, arg);
     }
     /// The same on this object, then on each ancestor.
-    void SendMessageUpwards(MethodName method, const MessageArg& arg = {});
+    void SendMessageUpwards(MethodName method, MessageArg arg = {});
     /// The same on this object and every active descendant.
-    void BroadcastMessage(MethodName method, const MessageArg& arg = {});
+    void BroadcastMessage(MethodName method, MessageArg arg = {});
 
     // --- lifetime ---
     /// Keeps this object's hierarchy (its root) alive across scene loads.
@@ -108,19 +108,19 @@ class SceneObject {
     friend class World;
     friend class Component;
     friend class SceneBuild;
-    void CallMethod(MethodName method, const MessageArg& arg) {
+    void CallMethod(MethodName method, MessageArg arg) {
         // Handlers may add components: read each entry before its call.
         const size_t n = dispatch_.size();
         for (size_t i = 0; i < n; ++i) {
             const MethodDispatch& d = dispatch_[i];
             const MethodInfo* m = LookUpMethod(d.table, d.mask, method.hash);
             if (m && !m->Call(d.self, d.component, arg)) [[unlikely]] {
-                LogArgumentMismatch(method, *dispatch_[i].component, *m, arg);
+                LogArgumentMismatch(method.text, *dispatch_[i].component, *m, arg);
             }
         }
     }
-    [[gnu::cold]] static void LogArgumentMismatch(MethodName method, const Component& c,
-                                                  const MethodInfo& m, const MessageArg& arg);
+    [[gnu::cold]] static void LogArgumentMismatch(std::string_view method, const Component& c,
+                                                  const MethodInfo& m, MessageArg arg);
     template <class T>
     T* FindInChildren(bool includeInactive) const;
     Component* Attach(Component* component);

@@ -35,17 +35,23 @@
 namespace engine {
 
 namespace detail {
-// Converting a message argument to a parameter; false when it does not fit.
-inline bool ConvertArg(const MessageArg& arg, int& out) {
-    if (arg.Kind() == ArgKind::Int) return out = arg.AsInt(), true;
-    if (arg.Kind() == ArgKind::None) return out = 0, true;  // an int handler without a value gets 0
-    return false;
+// A message argument as a parameter's value; the caller has checked that it fits (ArgFits).
+template <class P>
+P ArgAs(MessageArg arg) {
+    if constexpr (std::is_same_v<P, int>) {
+        return arg.Kind() == ArgKind::Int ? arg.AsInt() : 0;  // no value gives 0
+    } else if constexpr (std::is_same_v<P, float>) {
+        if (arg.Kind() == ArgKind::Int) return static_cast<float>(arg.AsInt());
+        return arg.Kind() == ArgKind::Float ? arg.AsFloat() : 0.0f;
+    } else if constexpr (std::is_same_v<P, bool>) {
+        return arg.Kind() == ArgKind::Bool && arg.AsBool();
+    } else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>) {
+        return P(arg.Kind() == ArgKind::String ? arg.AsString() : std::string_view());
+    } else {
+        static_assert(std::is_same_v<P, SceneObject*>);
+        return arg.Kind() == ArgKind::Object ? arg.AsObject() : nullptr;
+    }
 }
-bool ConvertArg(const MessageArg& arg, float& out);
-bool ConvertArg(const MessageArg& arg, bool& out);
-bool ConvertArg(const MessageArg& arg, std::string& out);
-bool ConvertArg(const MessageArg& arg, std::string_view& out);
-bool ConvertArg(const MessageArg& arg, SceneObject*& out);
 /// Starts a routine returned by a called method on its component (or drops it).
 void StartReturnedRoutine(Component* owner, Routine routine);
 
@@ -75,52 +81,44 @@ void* AccessField(void* self, const MemberStorage& member) {
     return &(static_cast<T*>(self)->*member.As<M T::*>());
 }
 
+// Calls a member function kept in `member`. Ends with the call where it can, so that the
+// compiler makes it a jump.
 template <class T, class F, class R, class... A>
-bool InvokeMethod(void* self, Component* owner, const MemberStorage& member,
-                  const MessageArg& arg) {
-    F fn = member.As<F>();
+void InvokeMethod(void* self, Component* owner, const MemberStorage& member, MessageArg arg) {
+    const F fn = member.As<F>();
     T* obj = static_cast<T*>(self);
-    auto finish = [owner](auto&& call) {
-        if constexpr (std::is_same_v<R, Routine>) {
-            StartReturnedRoutine(owner, call());
+    if constexpr (std::is_same_v<R, Routine>) {
+        if constexpr (sizeof...(A) == 0) {
+            StartReturnedRoutine(owner, (obj->*fn)());
         } else {
-            call();
+            StartReturnedRoutine(owner, (obj->*fn)(ArgAs<typename FirstParam<A...>::type>(arg)));
         }
-    };
-    if constexpr (sizeof...(A) == 0) {
-        (void)arg;
-        finish([&]() -> R { return (obj->*fn)(); });
+    } else if constexpr (sizeof...(A) == 0) {
+        (void)owner, (void)arg;
+        (obj->*fn)();
     } else {
-        typename FirstParam<A...>::type value{};
-        if (!ConvertArg(arg, value)) return false;
-        finish([&]() -> R { return (obj->*fn)(value); });
+        (void)owner;
+        (obj->*fn)(ArgAs<typename FirstParam<A...>::type>(arg));
     }
-    return true;
 }
 
 // The same with the member function known at compile time, so the call is direct.
 template <class T, auto Fn, class R, class... A>
-bool InvokeFixed(void* self, Component* owner, const MemberStorage&, const MessageArg& arg) {
+void InvokeFixed(void* self, Component* owner, const MemberStorage&, MessageArg arg) {
     T* obj = static_cast<T*>(self);
-    if constexpr (sizeof...(A) == 0) {
-        (void)arg;
-        if constexpr (std::is_same_v<R, Routine>) {
+    if constexpr (std::is_same_v<R, Routine>) {
+        if constexpr (sizeof...(A) == 0) {
             StartReturnedRoutine(owner, (obj->*Fn)());
         } else {
-            (void)owner;
-            (obj->*Fn)();
+            StartReturnedRoutine(owner, (obj->*Fn)(ArgAs<typename FirstParam<A...>::type>(arg)));
         }
+    } else if constexpr (sizeof...(A) == 0) {
+        (void)owner, (void)arg;
+        (obj->*Fn)();
     } else {
-        typename FirstParam<A...>::type value{};
-        if (!ConvertArg(arg, value)) return false;
-        if constexpr (std::is_same_v<R, Routine>) {
-            StartReturnedRoutine(owner, (obj->*Fn)(value));
-        } else {
-            (void)owner;
-            (obj->*Fn)(value);
-        }
+        (void)owner;
+        (obj->*Fn)(ArgAs<typename FirstParam<A...>::type>(arg));
     }
-    return true;
 }
 
 template <class F>

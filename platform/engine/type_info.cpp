@@ -129,50 +129,6 @@ void VisitFields(const TypeInfo& type, void* self, RefVisitor& visitor) {
 
 namespace detail {
 
-bool ConvertArg(const MessageArg& arg, float& out) {
-    switch (arg.Kind()) {
-        case ArgKind::None:
-            out = 0;
-            return true;
-        case ArgKind::Float:
-            out = arg.AsFloat();
-            return true;
-        case ArgKind::Int:
-            out = static_cast<float>(arg.AsInt());
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool ConvertArg(const MessageArg& arg, bool& out) {
-    if (arg.Kind() == ArgKind::None) return out = false, true;
-    if (arg.Kind() != ArgKind::Bool) return false;
-    out = arg.AsBool();
-    return true;
-}
-
-bool ConvertArg(const MessageArg& arg, std::string& out) {
-    if (arg.Kind() == ArgKind::None) return out.clear(), true;
-    if (arg.Kind() != ArgKind::String) return false;
-    out.assign(arg.AsString());
-    return true;
-}
-
-bool ConvertArg(const MessageArg& arg, std::string_view& out) {
-    if (arg.Kind() == ArgKind::None) return out = {}, true;
-    if (arg.Kind() != ArgKind::String) return false;
-    out = arg.AsString();
-    return true;
-}
-
-bool ConvertArg(const MessageArg& arg, SceneObject*& out) {
-    if (arg.Kind() == ArgKind::None) return out = nullptr, true;
-    if (arg.Kind() != ArgKind::Object) return false;
-    out = arg.AsObject();
-    return true;
-}
-
 void StartReturnedRoutine(Component* owner, Routine routine) {
     if (owner) owner->StartRoutine(std::move(routine));
 }

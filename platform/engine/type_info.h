@@ -39,14 +39,16 @@ struct RefTarget {
     const char* (*typeName)() = nullptr;
 };
 
-/// Receives the object and component references met while reading a scene or template; they
-/// are resolved once every object exists.
+/// Receives the object, component and asset references met while reading a scene or template;
+/// they are resolved once every object exists.
 class RefSink {
   public:
     virtual ~RefSink() = default;
     /// A reference to the authored id, to be written into `handle` later.
     virtual void Request(HandleBase& handle, int64_t id, const RefTarget& target,
                          const JsonLocation& at) = 0;
+    /// An asset named at `at`, to be checked once the file is read (nothing by default).
+    virtual void RequestAsset(const AssetRefBase& /*ref*/, const JsonLocation& /*at*/) {}
 };
 
 /// State while reading JSON into fields.
@@ -131,15 +133,19 @@ struct MethodInfo {
     uint64_t hash = 0;
     /// The kind of its parameter (None when it takes none).
     ArgKind param = ArgKind::None;
-    /// Calls it; false when the argument cannot become the parameter's type.
-    bool (*invoke)(void* self, Component* owner, const MemberStorage& member,
-                   const MessageArg& arg) = nullptr;
+    /// Calls it with an argument that fits the parameter (ArgFits).
+    void (*invoke)(void* self, Component* owner, const MemberStorage& member,
+                   MessageArg arg) = nullptr;
     MemberStorage member;
 
     /// Calls the method on `self` (an object of the described type); `owner` starts a routine
-    /// that the method returns. False when the argument does not fit the parameter.
-    bool Call(void* self, Component* owner, const MessageArg& arg) const {
-        return invoke(self, owner, member, arg);
+    /// that the method returns. False (and no call) when the argument does not fit the
+    /// parameter.
+    bool Call(void* self, Component* owner, MessageArg arg) const {
+        if (!ArgFits(param, arg.Kind())) [[unlikely]]
+            return false;
+        invoke(self, owner, member, arg);
+        return true;
     }
 };
 

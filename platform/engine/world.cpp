@@ -15,12 +15,36 @@ World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // as for routines
 constexpr int kMaxFixedStepsPerFrame = 8;
 
+// Marks the world busy while a frame or a load runs hooks.
+class BusyScope {
+  public:
+    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    bool& flag_;
+};
+
 // Preorder list of an object and everything below it.
 void CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
     for (size_t i = 0; i < root.Transform().ChildCount(); ++i) {
         CollectTree(root.Transform().Child(i)->Object(), out);
     }
+}
+
+// The first active object at or below `o`, in preorder, for which `match` holds; lookups
+// that games make every frame, so nothing is allocated.
+template <class Match>
+SceneObject* FindActive(SceneObject& o, const Match& match) {
+    if (!o.ActiveInHierarchy()) return nullptr;
+    if (match(o)) return &o;
+    for (Transform* child : o.Transform().Children()) {
+        if (SceneObject* found = FindActive(child->Object(), match)) return found;
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -82,7 +106,7 @@ void World::DeleteObject(SceneObject* object) {
 }
 
 void World::DeleteDetached(SceneObject* root) {
-    if (!root) return;
+    if (!root || root->destroyed_) return;  // destroyed ones go in DeleteDestroyed
     if (root->inWorld_) {
         Log::Error("DeleteDetached on \"{}\", which is in the world", root->Name());
         return;
@@ -164,6 +188,12 @@ void World::RefreshComponent(Component& c) {
 }
 
 void World::Reparent(SceneObject& object, SceneObject* parent) {
+    if (object.destroyed_ || (parent && parent->destroyed_)) {
+        Log::Warn("\"{}\" cannot move under \"{}\": {} is destroyed", object.Name(),
+                  parent ? parent->Name() : std::string("the root"),
+                  object.destroyed_ ? "it" : "that");
+        return;
+    }
     if (parent && object.inWorld_ && !parent->inWorld_) {
         Log::Error("\"{}\" cannot move under \"{}\", which is not in the world", object.Name(),
                    parent->Name());
@@ -212,34 +242,30 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
         }
         return nullptr;
     }
-    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy_) continue;
-        if (o->Name() == nameOrPath) return o;
-        const auto& children = o->transform_.children_;
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            stack.push_back(&(*it)->Object());
-        }
+    for (SceneObject* root : roots_) {
+        if (SceneObject* o =
+                FindActive(*root, [&](SceneObject& x) { return x.Name() == nameOrPath; }))
+            return o;
     }
     return nullptr;
 }
 
 void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
-    std::vector<SceneObject*> tree;
     for (SceneObject* root : roots_) {
-        if (root->activeInHierarchy_) CollectTree(*root, tree);
-    }
-    for (SceneObject* o : tree) {
-        if (o->activeInHierarchy_ && o->CompareTag(tag)) out.push_back(o);
+        // Collects every match by never stopping the walk.
+        FindActive(*root, [&](SceneObject& x) {
+            if (x.CompareTag(tag)) out.push_back(&x);
+            return false;
+        });
     }
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> found;
-    FindAllWithTag(tag, found);
-    return found.empty() ? nullptr : found.front();
+    for (SceneObject* root : roots_) {
+        if (SceneObject* o = FindActive(*root, [&](SceneObject& x) { return x.CompareTag(tag); }))
+            return o;
+    }
+    return nullptr;
 }
 
 // --- destroying ---
@@ -303,15 +329,46 @@ void World::DestroyNow(SceneObject& object) {
             invokes_->Cancel(c, 0);
         }
     }
+    // What the hooks put below the tree meanwhile never woke (the tree was inactive): it goes
+    // along without hooks.
+    tree.clear();
+    CollectTree(object, tree);
+    for (SceneObject* o : tree) {
+        o->destroyed_ = true;
+        for (const auto& c : o->components_) {
+            if (c->destroyed_) continue;
+            routines_->StopAll(*c);
+            invokes_->Cancel(*c, 0);
+            hooks_->Leave(*c);
+            c->destroyed_ = true;
+        }
+    }
     Transform& t = object.transform_;
     if (t.parent_) {
         t.parent_->RemoveChild(&t);
         t.parent_ = nullptr;
     } else if (object.inWorld_) {
-        auto it = std::find(roots_.begin(), roots_.end(), &object);
-        if (it != roots_.end()) roots_.erase(it);
+        rootsHaveHoles_ = true;  // taken out in one pass by DeleteDestroyed
     }
-    for (SceneObject* o : tree) DeleteObject(o);
+    // Handles turn false now; the memory stays until DeleteDestroyed, so that hooks of this
+    // batch holding pointers to it (and the roots list) see a dead object, not freed memory.
+    for (SceneObject* o : tree) {
+        for (const auto& c : o->components_) detail::ReleaseSlot(c->HandleSlot());
+        detail::ReleaseSlot(o->HandleSlot());
+        if (o->inWorld_) --liveCount_;
+        o->inWorld_ = false;
+        destroyed_.push_back(o);
+    }
+}
+
+void World::DeleteDestroyed() {
+    if (rootsHaveHoles_) {
+        rootsHaveHoles_ = false;
+        std::erase_if(roots_, [](const SceneObject* r) { return r->destroyed_; });
+    }
+    destroyedComponents_.clear();  // before the objects they were on
+    for (SceneObject* o : destroyed_) DeleteObject(o);
+    destroyed_.clear();
 }
 
 void World::DestroyNow(Component& c) {
@@ -332,7 +389,11 @@ void World::DestroyNow(Component& c) {
     c.object_->DropDispatch(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    // As for objects: dead to handles now, deleted after the batch.
+    detail::ReleaseSlot(c.HandleSlot());
+    destroyedComponents_.push_back(std::move(*it));
+    list.erase(it);
 }
 
 void World::ProcessDestroys() {
@@ -366,12 +427,18 @@ void World::ProcessDestroys() {
             if (void* o = detail::ResolveSlot(h.Slot())) DestroyNow(*static_cast<SceneObject*>(o));
         }
     }
+    DeleteDestroyed();
 }
 
 // --- frames ---
 
 void World::Step(float dt) {
     if (shutDown_) return;
+    if (busy_) {
+        Log::Error("World::Step called from inside a frame or a load; ignored");
+        return;
+    }
+    BusyScope busy(busy_);
     MakeCurrentIfNone();
     if (dt < 0) dt = 0;
     if (dt > clock_.maximumDeltaTime) dt = clock_.maximumDeltaTime;
@@ -479,6 +546,10 @@ void World::ForEachAwokenComponent(const std::function<void(Component&)>& call) 
     }
 }
 
+void World::NoteContentError(const std::string& message) {
+    if (contentErrors_++ == 0) firstContentError_ = message;
+}
+
 void World::SetApplicationPaused(bool paused) {
     ForEachAwokenComponent([paused](Component& c) {
         detail::GuardHook(c, "OnApplicationPause", [&c, paused] { c.OnApplicationPause(paused); });
@@ -486,6 +557,12 @@ void World::SetApplicationPaused(bool paused) {
 }
 
 void World::Shutdown() {
+    if (busy_) {
+        Log::Warn("Shutdown from inside a frame or a load: quitting after it instead");
+        Quit();
+        return;
+    }
+    BusyScope busy(busy_);
     Teardown(true);
 }
 
@@ -518,6 +595,7 @@ void World::Teardown(bool runQuitHooks) {
     invokes_->Clear();
     templates_.clear();
     templateErrors_.clear();
+    DeleteDestroyed();
     // What remains is detached (template originals, unfinished loads): no hooks ran on it.
     objects_.clear();
     roots_.clear();

@@ -108,10 +108,16 @@ class World {
     /// Asks the game to quit; the main loop then calls Shutdown.
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
-    /// Runs OnApplicationQuit on every component, then destroys every object.
+    /// Runs OnApplicationQuit on every component, then destroys every object. Called between
+    /// frames; from inside a frame or a load it only asks to quit (as Quit does).
     void Shutdown();
     /// Tells every component that the application was paused or resumed.
     void SetApplicationPaused(bool paused);
+    /// Number of bad assets (LoadError) that hooks have met so far; the hook's error was
+    /// logged and the frame went on. The first scene checks it to stop the start-up.
+    size_t ContentErrorCount() const { return contentErrors_; }
+    /// The message of the first of them ("" when there is none).
+    const std::string& FirstContentError() const { return firstContentError_; }
 
     // --- objects ---
     /// A new, active, empty root object in the current scene.
@@ -160,7 +166,8 @@ class World {
     /// The active scene's name.
     const std::string& SceneName() const { return sceneName_; }
     /// Loads `assets/scenes/NAME.json` now, replacing every object not persistent; throws
-    /// LoadError for a bad scene (the old scene stays).
+    /// LoadError for a bad scene (the old scene stays). Called between frames; from inside a
+    /// frame or a load (a hook) it switches at the end of the frame, as LoadScene does.
     void LoadSceneNow(std::string_view name);
     /// Switches to a scene at the end of this frame (errors are logged, the old scene stays).
     void LoadScene(std::string_view name);
@@ -201,6 +208,10 @@ class World {
     void DeleteDetached(SceneObject* root);
     /// Copies a tree as a detached tree; references inside point inside the copy.
     SceneObject* CloneDetached(SceneObject& original);
+    /// Counts a bad asset that a hook met (see ContentErrorCount).
+    void NoteContentError(const std::string& message);
+    /// True while the template is being read (a reference to it from inside is no error).
+    bool IsTemplateLoading(std::string_view templateName) const;
     /// Runs the hooks that follow a change of a component's enabled state or object state.
     void RefreshComponent(Component& component);
     /// Updates activity below `object` after SetActive or SetParent.
@@ -230,8 +241,10 @@ class World {
     void CompactPhases();
     void ProcessDestroys();
     void ProcessSceneSwitch();
+    void LoadSceneImmediately(std::string_view name);
     void StepAsyncLoad();
     void DestroyNow(SceneObject& object);
+    void DeleteDestroyed();
     void DestroyNow(Component& component);
     void UnloadSceneObjects();
     void ActivateScene(std::string name, std::vector<SceneObject*> roots);
@@ -252,9 +265,15 @@ class World {
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    size_t contentErrors_ = 0;
+    std::string firstContentError_;
+    bool busy_ = false;  // inside Step or LoadSceneNow: hooks may run, objects must stay
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, detached ones too
     std::vector<SceneObject*> roots_;
+    bool rootsHaveHoles_ = false;          // destroyed roots not yet taken out
+    std::vector<SceneObject*> destroyed_;  // destroyed objects not yet deleted
+    std::vector<std::unique_ptr<Component>> destroyedComponents_;  // the same for components
     size_t liveCount_ = 0;
     std::string sceneName_;
 

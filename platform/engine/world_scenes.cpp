@@ -68,8 +68,7 @@ SceneObject* World::LoadTemplate(std::string_view templateName, std::string* err
     SceneObject* original = nullptr;
     if (!IsSafeAssetName(name)) {
         problem = "\"" + name + "\" is not a valid template name";
-    } else if (std::find(templatesLoading_.begin(), templatesLoading_.end(), name) !=
-               templatesLoading_.end()) {
+    } else if (IsTemplateLoading(name)) {
         // Reported by the outer load of the same template, with its path.
         if (error) *error = "template \"" + name + "\" contains itself";
         return nullptr;
@@ -92,6 +91,11 @@ SceneObject* World::LoadTemplate(std::string_view templateName, std::string* err
     }
     templates_[name] = Handle<SceneObject>(original);
     return original;
+}
+
+bool World::IsTemplateLoading(std::string_view templateName) const {
+    return std::find(templatesLoading_.begin(), templatesLoading_.end(), templateName) !=
+           templatesLoading_.end();
 }
 
 SceneObject* World::CloneDetached(SceneObject& original) {
@@ -190,6 +194,26 @@ void World::ActivateScene(std::string name, std::vector<SceneObject*> roots) {
 }
 
 void World::LoadSceneNow(std::string_view name) {
+    if (busy_) {
+        // The objects whose hooks are running would go while they run.
+        Log::Warn(
+            "LoadSceneNow(\"{}\") from inside a frame or a load: it loads at the end of "
+            "the frame",
+            name);
+        LoadScene(name);
+        return;
+    }
+    busy_ = true;
+    try {
+        LoadSceneImmediately(name);
+    } catch (...) {
+        busy_ = false;
+        throw;
+    }
+    busy_ = false;
+}
+
+void World::LoadSceneImmediately(std::string_view name) {
     if (!IsSafeAssetName(name))
         throw LoadError("\"" + std::string(name) + "\" is not a valid scene name");
     std::vector<SceneObject*> roots = BuildFile(*this, ScenePath(name), SceneBuild::Kind::Scene);
@@ -216,7 +240,7 @@ void World::ProcessSceneSwitch() {
     if (hasPendingScene_) {
         hasPendingScene_ = false;
         try {
-            LoadSceneNow(pendingScene_);
+            LoadSceneImmediately(pendingScene_);
         } catch (const LoadError& e) {
             Log::Error("scene {} not loaded: {}", pendingScene_, e.what());
         }

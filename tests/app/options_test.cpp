@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -83,6 +84,24 @@ TEST(Executable, HeadlessRunPrintsOneSummaryLine) {
     out.clear();
     EXPECT_EQ(RunGame("--headless --scene NoSuchScene --data-dir " + dir.string(), out), 1);
     EXPECT_EQ(RunGame("--frames x", out), 2);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Executable, BadContentMetByTheFirstSceneStopsTheStartUp) {
+    // The game manager loads the configuration asset when it wakes.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("herocity-bad-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "assets/scenes");
+    std::ofstream(dir / "assets/scenes/S.json")
+        << R"({"objects": [{"components": [{"type": "BaseMonoManager.GameManager"}]}]})";
+    std::ofstream(dir / "assets/Manager.json") << R"({"bogusKey": 1})";
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --frames 5 --scene S --assets " + (dir / "assets").string() +
+                          " --data-dir " + (dir / "data").string(),
+                      out),
+              1);
+    EXPECT_EQ(out, "");                                              // no summary line
+    EXPECT_FALSE(std::filesystem::exists(dir / "data/prefs.json"));  // nothing stored
     std::filesystem::remove_all(dir);
 }
 

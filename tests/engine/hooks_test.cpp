@@ -153,6 +153,42 @@ TEST_F(HooksTest, HandlesTurnFalseWhenTheTargetGoesAndDelayedDestroyWaits) {
     EXPECT_EQ(object.Get(), nullptr);
 }
 
+TEST_F(HooksTest, HooksWhileObjectsGoSeeTheEarlierOnesGone) {
+    struct Watcher : Component {
+        engine::Handle<SceneObject> other;
+        SceneObject* raw = nullptr;
+        Component* rawComponent = nullptr;
+        void OnDestroy() override {
+            if (!raw) return;
+            Calls().push_back(other ? "handle true" : "handle false");
+            Calls().push_back(raw->Name());  // a destroyed object's memory lasts the frame
+            Calls().push_back(rawComponent->IsDestroyPending() ? "component going" : "?");
+            Calls().push_back(GetWorld().Find("A") ? "found" : "not found");
+            SceneObject* late = GetWorld().CreateObject("Late");
+            late->Transform().SetParent(&Object().Transform());    // refused: this one goes
+            GetWorld().Instantiate(*late, &Object().Transform());  // a copy below it goes along
+        }
+    };
+    SceneObject* a = world().CreateObject("A");
+    a->AddComponent<Watcher>();
+    auto* b = world().CreateObject("B")->AddComponent<Watcher>();
+    b->raw = a;
+    b->other = a;
+    b->rawComponent = AddRecorder(b->Object(), "R");
+    TakeCalls();
+    world().Destroy(b->rawComponent);
+    world().Destroy(a);
+    world().Destroy(&b->Object());
+    engine::LogCapture log;
+    Frames(1);
+    EXPECT_EQ(TakeCalls(), (Strings{"R.OnDisable", "R.OnDestroy", "handle false", "A",
+                                    "component going", "not found"}));
+    EXPECT_TRUE(log.Contains("\"Late\" cannot move under \"B\""));
+    EXPECT_NE(world().Find("Late"), nullptr);
+    EXPECT_EQ(world().LiveObjectCount(), 1u);
+    EXPECT_EQ(world().Roots().size(), 1u);
+}
+
 TEST_F(HooksTest, DestroyingOneComponentKeepsTheObject) {
     SceneObject* o = world().CreateObject("A");
     Recorder* a = AddRecorder(*o, "A");
@@ -179,12 +215,19 @@ TEST_F(HooksTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("boom"); }
     };
+    // A bad asset met by a hook is counted too (a start-up stops on it).
+    struct BadAssetReader : Component {
+        void Start() override { throw engine::LoadError("assets/X.json: at /a: expected int"); }
+    };
     world().CreateObject("T")->AddComponent<Thrower>();
+    world().CreateObject("R")->AddComponent<BadAssetReader>();
     AddRecorder(*world().CreateObject("A"), "A");
     engine::LogCapture log;
     Frames(1);
     EXPECT_TRUE(log.Contains("Update: boom"));
     EXPECT_NE(std::find(Calls().begin(), Calls().end(), "A.Update"), Calls().end());
+    EXPECT_EQ(world().ContentErrorCount(), 1u);
+    EXPECT_EQ(world().FirstContentError(), "assets/X.json: at /a: expected int");
 }
 
 }  // namespace

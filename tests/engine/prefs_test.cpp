@@ -31,16 +31,21 @@ TEST_F(PrefsTest, ValuesSurviveReopening) {
 }
 
 TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
-    for (const char* bad : {"{not json", "[1, 2]", R"({"archiveSign": 5})"}) {
-        std::ofstream(File()) << bad;
+    // Each unreadable file is kept; a later one does not replace an earlier one.
+    const struct {
+        const char* text;
+        const char* keptAs;
+    } cases[] = {{"{not json", ".bad"}, {"[1, 2]", ".bad.2"}, {R"({"archiveSign": 5})", ".bad.3"}};
+    for (const auto& c : cases) {
+        std::ofstream(File()) << c.text;
         engine::LogCapture log;
         engine::PrefsStore prefs(File());
         EXPECT_FALSE(prefs.HasKey("archiveSign"));
-        EXPECT_EQ(log.Count(engine::LogLevel::Warn), 1) << bad;
-        EXPECT_EQ(*engine::ReadFileText(File().string() + ".bad"), bad);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warn), 1) << c.text;
         EXPECT_TRUE(prefs.SetString("archiveSign", "new"));
-        EXPECT_EQ(*engine::ReadFileText(File().string() + ".bad"), bad);  // not overwritten
+        EXPECT_EQ(engine::ReadFileText(File().string() + c.keptAs), c.text);
     }
+    EXPECT_EQ(engine::ReadFileText(File().string() + ".bad"), "{not json");
 }
 
 TEST_F(PrefsTest, WriterKilledMidWriteLeavesAnOldOrNewCompleteValue) {

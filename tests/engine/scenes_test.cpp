@@ -14,14 +14,22 @@ class Link : public Component {
     Handle<Link> peer;
     Handle<engine::Transform> anchor;
     std::vector<Handle<SceneObject>> list;
+    engine::TemplateRef spawn;
     int hp = 10;
     static void Describe(engine::TypeBuilder<Link>& t) {
         t.Field("other", &Link::other)
             .Field("peer", &Link::peer)
             .Field("anchor", &Link::anchor)
             .Field("list", &Link::list)
+            .Field("spawn", &Link::spawn)
             .Field("hp", &Link::hp);
     }
+};
+
+// A base that scenes cannot create.
+class AbstractPart : public Component {
+  public:
+    virtual void Act() = 0;
 };
 
 class Keeper : public Component {
@@ -34,6 +42,7 @@ class ScenesTest : public EngineTest {
     ScenesTest() {
         engine::Registry::Global().Register<Link>("Test.Link");
         engine::Registry::Global().Register<Keeper>("Test.Keeper");
+        engine::Registry::Global().Register<AbstractPart>("Test.AbstractPart");
     }
 };
 
@@ -61,6 +70,26 @@ TEST_F(ScenesTest, SceneSwitchKeepsPersistentObjects) {
     EXPECT_NE(world().Find("Level2"), nullptr);
     EXPECT_TRUE(manager);
     EXPECT_EQ(world().LiveObjectCount(), 2u);
+}
+
+TEST_F(ScenesTest, ImmediateLoadOrShutdownFromAHookWaitForTheEndOfTheFrame) {
+    // Loading at once from inside Update would delete the caller while it runs.
+    struct Switcher : Component {
+        void Update() override {
+            GetWorld().LoadSceneNow("Next");
+            Calls().push_back("still here");
+            GetWorld().Shutdown();
+        }
+    };
+    WriteAsset("scenes/Next.json", R"({"objects": [{"name": "Arrived"}]})");
+    world().CreateObject("Caller")->AddComponent<Switcher>();
+    engine::LogCapture log;
+    Frames(1);
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"still here"}));
+    EXPECT_NE(world().Find("Arrived"), nullptr);
+    EXPECT_EQ(world().Find("Caller"), nullptr);
+    EXPECT_TRUE(world().QuitRequested());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warn), 2);
 }
 
 TEST_F(ScenesTest, AsyncLoadReportsProgressAndHoldsActivation) {
@@ -129,11 +158,13 @@ TEST_F(ScenesTest, TemplateCopyReferencesPointInsideTheCopy) {
 }
 
 TEST_F(ScenesTest, SceneCanPlaceTemplateCopies) {
+    // A template may name itself in a field (a box that spawns boxes).
     WriteAsset("templates/Box.json", R"({"object": {"name": "Box", "tag": "Car",
-        "components": [{"type": "Test.Link", "fields": {"hp": 3}}]}})");
+        "components": [{"type": "Test.Link", "fields": {"hp": 3, "spawn": "Box"}}]}})");
     WriteAsset("scenes/Yard.json", R"({"objects": [
         {"template": "Box", "name": "Box1", "transform": {"position": [5, 0, 0]}},
-        {"template": "Box", "active": false}
+        {"template": "Box", "active": false},
+        {"components": [{"type": "Test.Link", "fields": {"spawn": "Box"}}]}
     ]})");
     world().LoadSceneNow("Yard");
     SceneObject* box1 = world().Find("Box1");
@@ -155,6 +186,8 @@ TEST_F(ScenesTest, BadScenesFailWithFilePathAndExpectation) {
          "assets/scenes/Bad.json: at /objects/0/name: expected string, got number 3"},
         {R"({"objects": [ {"components": [{"type": "Nope"}]} ]})",
          "at /objects/0/components/0/type: unknown component type \"Nope\""},
+        {R"({"objects": [ {"components": [{"type": "Test.AbstractPart"}]} ]})",
+         "at /objects/0/components/0/type: component type \"Test.AbstractPart\" cannot be created"},
         {R"({"objects": [ {"components": [{"type": "Test.Link", "fields": {"hq": 1}}]} ]})",
          "at /objects/0/components/0/fields: unknown field \"hq\" of Test.Link"},
         {R"({"objects": [ {"components": [{"type": "Test.Link", "fields": {"hp": "x"}}]} ]})",
@@ -170,6 +203,9 @@ TEST_F(ScenesTest, BadScenesFailWithFilePathAndExpectation) {
         {R"({"objects": [ {"colour": 1} ]})", "unknown key \"colour\" in an object"},
         {R"({"objects": [ {"template": "Missing"} ]})",
          "at /objects/0/template: template \"Missing\" cannot be used"},
+        {R"({"objects": [ {"components": [{"type": "Test.Link", "fields": {"spawn": "Gone"}}]} ]})",
+         "at /objects/0/components/0/fields/spawn: template \"Gone\" cannot be used: "
+         "assets/templates/Gone.json: cannot be read"},
         {R"({"objects": [ )", "assets/scenes/Bad.json: malformed JSON"},
         {R"({"things": []})", "unknown key \"things\" in a scene"},
     };
@@ -196,6 +232,11 @@ TEST_F(ScenesTest, BadTemplateAtRunTimeIsLoggedOnceAndGivesNothing) {
     EXPECT_EQ(world().Instantiate("Broken"), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("assets/templates/Broken.json: at /object/components/0/type"));
+    WriteAsset(
+        "templates/Spawns.json",
+        R"({"object": {"components": [{"type": "Test.Link", "fields": {"spawn": "Broken"}}]}})");
+    EXPECT_EQ(world().Instantiate("Spawns"), nullptr);
+    EXPECT_TRUE(log.Contains("assets/templates/Spawns.json: at /object/components/0/fields/spawn"));
     WriteAsset("templates/Self.json", R"({"object": {"children": [{"template": "Self"}]}})");
     EXPECT_EQ(world().Instantiate("Self"), nullptr);
     EXPECT_TRUE(log.Contains("contains itself"));
