@@ -49,7 +49,7 @@ TEST(Options, RejectsBadInput) {
         {{"--fly"}, "unknown option --fly"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--scene", ""}, "bad value \"\" for --scene"},
-        {{"--ads", "skip"}, "bad value \"skip\" for --ads watch|close|nofill"},
+        {{"--ads", "skip"}, "bad value \"skip\" for --ads house|watch|close|nofill"},
     };
     for (const auto& c : cases) {
         std::string error;
