@@ -22,6 +22,10 @@ World& Component::GetWorld() const {
     return object_->GetWorld();
 }
 
+bool Component::IsDestroyPending() const {
+    return destroyPending_ || (object_ && object_->IsDestroyPending());
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

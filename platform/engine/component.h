@@ -67,8 +67,8 @@ class Component {
     void SetEnabled(bool enabled);
     /// True while enabled on an object active in the hierarchy (its hooks run).
     bool IsActiveAndEnabled() const { return live_; }
-    /// True once Destroy was called on it or its object.
-    bool IsDestroyPending() const { return destroyPending_; }
+    /// True once Destroy was called on it, its object or an ancestor of its object.
+    bool IsDestroyPending() const;
     /// The weak-handle slot of this component.
     detail::SlotId HandleSlot() const { return slot_; }
 

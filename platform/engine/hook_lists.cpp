@@ -65,7 +65,7 @@ void HookLists::RunStarts() {
         if (!c) continue;
         starts_[i] = nullptr;
         c->startIndex_ = -1;
-        if (c->destroyPending_) continue;
+        if (c->IsDestroyPending()) continue;  // destroyed before its first frame: no Start
         c->started_ = true;
         GuardHook(*c, "Start", [c] { c->Start(); });
         if (c->live_) AddToLists(*c);

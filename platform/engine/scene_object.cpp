@@ -102,4 +102,10 @@ bool SceneObject::IsPersistent() const {
     return const_cast<engine::Transform&>(transform_).Root().Object().persistent_;
 }
 
+bool SceneObject::IsDestroyPending() const {
+    for (const SceneObject* o = this; o; o = o->Parent())
+        if (o->destroyPending_) return true;
+    return false;
+}
+
 }  // namespace engine

@@ -97,8 +97,8 @@ class SceneObject {
     void MarkPersistent();
     /// True when this object's root survives scene loads.
     bool IsPersistent() const;
-    /// True once Destroy was called on it (it goes at the end of the frame).
-    bool IsDestroyPending() const { return destroyPending_; }
+    /// True once Destroy was called on it or an ancestor (it goes at the end of the frame).
+    bool IsDestroyPending() const;
     /// True for the stored originals of templates (never active, never in the scene).
     bool IsTemplateOriginal() const { return isTemplate_; }
     /// The weak-handle slot of this object.

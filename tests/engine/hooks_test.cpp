@@ -202,6 +202,20 @@ TEST_F(HooksTest, DestroyingOneComponentKeepsTheObject) {
     EXPECT_EQ(o->GetComponent<Recorder>()->label, "B");
 }
 
+TEST_F(HooksTest, ObjectDestroyedBeforeItsFirstFrameStartsNothingBelowIt) {
+    SceneObject* parent = world().CreateObject("P");
+    SceneObject* child = world().CreateObject("C");
+    child->Transform().SetParent(&parent->Transform());
+    Recorder* p = AddRecorder(*parent, "P");
+    Recorder* c = AddRecorder(*child, "C");
+    TakeCalls();
+    world().Destroy(parent);  // as a second copy of a singleton does in its Awake
+    EXPECT_TRUE(p->IsDestroyPending());
+    EXPECT_TRUE(c->IsDestroyPending()) << "its object's ancestor is going";
+    Frames(1);
+    EXPECT_EQ(TakeCalls(), (Strings{"P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}));
+}
+
 TEST_F(HooksTest, ShutdownRunsQuitHooksThenDestroysEverything) {
     AddRecorder(*world().CreateObject("A"), "A");
     Frames(1);
