@@ -41,7 +41,9 @@ struct BoxField {
         options.vsync = false;
         window = Window::Open(options, error);
         if (!window) return;
-        backend = gl::GlBackend::Create({}, error);
+        gl::GlBackend::Options backendOptions;
+        backendOptions.keepFrames = false;  // as the game draws when it takes no screenshot
+        backend = gl::GlBackend::Create(backendOptions, error);
         if (!backend) return;
         material.SetColor({0.8f, 0.5f, 0.3f, 1.0f});
         RenderView& first = view[0];
