@@ -18,6 +18,35 @@ TEST_F(GlPixels, ClearColorFillsAnEmptyFrame) {
         EXPECT_EQ(PixelAt(image, x, y), glm::ivec4(51, 102, 153, 255));
 }
 
+TEST_F(GlPixels, CameraOnPartOfTheScreenLeavesTheRestBlack) {
+    RenderView view;
+    view.view = LookAt({0, 0, -5}, {0, 0, 0});
+    view.view.viewport = {0, 0, kWidth / 2, kHeight};
+    view.view.clearColor = {0.2f, 0.4f, 0.6f, 1.0f};
+    Render(view);  // the frame before: cleared all over
+    view.view.clearColor = {1.0f, 1.0f, 0.0f, 1.0f};
+    const Image image = Render(view);
+    EXPECT_EQ(PixelAt(image, 10, 10), glm::ivec4(255, 255, 0, 255)) << "inside the camera rect";
+    EXPECT_EQ(PixelAt(image, kWidth - 10, 10), glm::ivec4(0, 0, 0, 255))
+        << "outside it: black, not the previous frame";
+}
+
+TEST_F(GlPixels, FramesNotKeptCannotBeReadBack) {
+    gl::GlBackend::Options options;
+    options.keepFrames = false;
+    std::string error;
+    backend_ = gl::GlBackend::Create(options, error);
+    ASSERT_TRUE(backend_) << error;
+    RenderView view;
+    view.view = LookAt({0, 0, -5}, {0, 0, 0});
+    backend_->BeginFrame({kWidth, kHeight});
+    backend_->DrawView(view);
+    backend_->EndFrame();
+    Image image;
+    EXPECT_FALSE(backend_->ReadFrame(image, error));
+    EXPECT_NE(error.find("keeps no frame"), std::string::npos) << error;
+}
+
 TEST_F(GlPixels, LitBoxAppearsWhereTheCameraLooks) {
     auto mesh = BuildPrimitive({PrimitiveType::Box});
     Material red("red");
