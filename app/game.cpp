@@ -3,6 +3,7 @@
 #include "app/frame_driver.h"
 #include "app/register_game.h"
 #include "platform/engine/engine.h"
+#include "platform/render/render_log.h"
 
 #include <csignal>
 #include <cstdio>
@@ -30,6 +31,16 @@ bool SetUpFolders(const AppOptions& options) {
     return true;
 }
 
+// Bad content in the first scene and its first frame stops the start-up: it is reported above,
+// and the magenta stand-ins are meant for what goes wrong later, not for a broken start.
+bool ContentErrorsSince(int before, const std::string& scene) {
+    const int errors = engine::RenderContentErrorCount() - before;
+    if (errors <= 0) return false;
+    engine::Log::Error("scene {} cannot start: {} content error{} (listed above)", scene, errors,
+                       errors == 1 ? "" : "s");
+    return true;
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
@@ -39,12 +50,14 @@ int RunGame(const AppOptions& options) {
     engine::World world;
     RegisterGameComponents(world.GetRegistry());
     AddInputService(world);  // before the first scene wakes, so its objects can read input
+    const int contentErrors = engine::RenderContentErrorCount();
     try {
         world.LoadSceneNow(options.scene);
     } catch (const engine::LoadError& e) {
         engine::Log::Error("{}", e.what());
         return 1;
     }
+    if (ContentErrorsSince(contentErrors, options.scene)) return 1;
     std::unique_ptr<FrameDriver> driver = MakeFrameDriver(options, world);
     if (!driver) return 1;
 
@@ -52,6 +65,7 @@ int RunGame(const AppOptions& options) {
     std::signal(SIGTERM, OnStopSignal);
     long frames = 0;
     double elapsed = 0;
+    bool startFailed = false;
     while (!world.QuitRequested()) {
         if (options.frames >= 0 && frames >= options.frames) break;
         if (options.seconds >= 0 && elapsed + 1e-9 >= options.seconds) break;
@@ -62,9 +76,14 @@ int RunGame(const AppOptions& options) {
         ++frames;
         elapsed += dt;
         if (g_stopRequested) world.Quit();
+        // Shaders build when first drawn, so the first frame belongs to the start-up.
+        if (frames == 1) {
+            startFailed = ContentErrorsSince(contentErrors, options.scene);
+            if (startFailed) break;
+        }
     }
 
-    const bool finished = driver->Finish(world);
+    const bool finished = !startFailed && driver->Finish(world);
     const std::string scene = world.SceneName();
     const size_t live = world.LiveObjectCount();
     world.Shutdown();  // application-quit hooks, then every object goes
