@@ -31,7 +31,7 @@ TEST_F(GlPixels, CameraOnPartOfTheScreenLeavesTheRestBlack) {
         << "outside it: black, not the previous frame";
 }
 
-TEST_F(GlPixels, FramesNotKeptCannotBeReadBack) {
+TEST_F(GlPixels, FramesNotKeptGoStraightToTheWindow) {
     gl::GlBackend::Options options;
     options.keepFrames = false;
     std::string error;
@@ -39,9 +39,19 @@ TEST_F(GlPixels, FramesNotKeptCannotBeReadBack) {
     ASSERT_TRUE(backend_) << error;
     RenderView view;
     view.view = LookAt({0, 0, -5}, {0, 0, 0});
+    view.view.clearColor = {0.2f, 0.4f, 0.6f, 1.0f};
     backend_->BeginFrame({kWidth, kHeight});
     backend_->DrawView(view);
     backend_->EndFrame();
+    // The window's own buffer holds the frame until it is presented.
+    GLint drawn = GL_BACK;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_DRAW_BUFFER, &drawn);
+    glReadBuffer(GLenum(drawn));
+    uint8_t pixel[4] = {};
+    glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(glm::ivec3(pixel[0], pixel[1], pixel[2]), glm::ivec3(51, 102, 153));
+
     Image image;
     EXPECT_FALSE(backend_->ReadFrame(image, error));
     EXPECT_NE(error.find("keeps no frame"), std::string::npos) << error;
