@@ -3,7 +3,8 @@
 // boxes merged into one mesh: the cost of the geometry alone, which no draw-call saving can
 // beat (on a software rasteriser such as llvmpipe it dominates the frame). Each case runs twice:
 // with the field filling the screen, and seen from far off, where the boxes cover few pixels
-// and the frame is bound by the draw calls themselves.
+// and the frame is bound by the draw calls themselves. On a busy machine LP_NUM_THREADS=0 keeps
+// llvmpipe on the calling thread: slower, but it then measures the frame's whole work steadily.
 #include <cstdlib>
 #include <memory>
 #include <string>
