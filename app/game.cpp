@@ -6,7 +6,9 @@
 #include "platform/ads/ads.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
+#include "platform/render/render_log.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -33,6 +35,19 @@ bool SetUpFolders(const AppOptions& options) {
     return true;
 }
 
+// Bad content met by the first scene's creation hooks or its first frame (where shaders first
+// build) stops the start-up as a bad scene does: it is reported above, and the magenta
+// stand-ins are meant for what goes wrong later, not for a broken start.
+bool StartUpFailed(const engine::World& world, int renderErrorsBefore, const std::string& scene) {
+    const size_t errors =
+        world.ContentErrorCount() +
+        size_t(std::max(0, engine::RenderContentErrorCount() - renderErrorsBefore));
+    if (errors == 0) return false;
+    engine::Log::Error("scene {} cannot start: {} content error{} (listed above)", scene, errors,
+                       errors == 1 ? "" : "s");
+    return true;
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
@@ -45,13 +60,7 @@ int RunGame(const AppOptions& options) {
     engine::World world;
     RegisterGameComponents(world.GetRegistry());
     AddInputService(world);  // before the first scene wakes, so its objects can read input
-    // A bad asset met by the first scene's creation hooks or first frame stops the start-up
-    // like a bad scene does (the hooks logged it; no quit hooks run on broken content).
-    auto startUpFailed = [&world] {
-        if (world.ContentErrorCount() == 0) return false;
-        engine::Log::Error("start-up stopped by bad content: {}", world.FirstContentError());
-        return true;
-    };
+    const int contentErrors = engine::RenderContentErrorCount();
     try {
         // Every scene shares the configuration asset: a broken one stops the game before any
         // scene reads it or stores a save built from it.
@@ -61,7 +70,7 @@ int RunGame(const AppOptions& options) {
         engine::Log::Error("{}", e.what());
         return 1;
     }
-    if (startUpFailed()) return 1;
+    if (StartUpFailed(world, contentErrors, options.scene)) return 1;
     std::unique_ptr<FrameDriver> driver = MakeFrameDriver(options, world);
     if (!driver) return 1;
 
@@ -69,19 +78,25 @@ int RunGame(const AppOptions& options) {
     std::signal(SIGTERM, OnStopSignal);
     long frames = 0;
     double elapsed = 0;
+    bool startFailed = false;
     while (!world.QuitRequested()) {
         if (options.frames >= 0 && frames >= options.frames) break;
         if (options.seconds >= 0 && elapsed + 1e-9 >= options.seconds) break;
         float dt = 0;
         if (!driver->BeginFrame(world, dt)) break;
         world.Step(dt);
-        if (frames == 0 && startUpFailed()) return 1;
         driver->EndFrame(world);
         ++frames;
         elapsed += dt;
         if (g_stopRequested) world.Quit();
+        // Shaders build when first drawn, so the first frame belongs to the start-up.
+        if (frames == 1) {
+            startFailed = StartUpFailed(world, contentErrors, options.scene);
+            if (startFailed) break;
+        }
     }
 
+    if (startFailed) return 1;  // no quit hooks and no screenshot for a start that never was
     const bool finished = driver->Finish(world);
     const std::string scene = world.SceneName();
     const size_t live = world.LiveObjectCount();

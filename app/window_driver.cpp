@@ -92,6 +92,8 @@ std::unique_ptr<FrameDriver> MakeWindowDriver(const AppOptions& options, engine:
         engine::Log::Warn("no game controllers: {}", SDL_GetError());
     engine::gl::GlBackend::Options glOptions;
     glOptions.shaderLoader = engine::gl::ShaderFileLoader(engine::AssetPath("shaders"));
+    // Only a screenshot reads frames back; otherwise they go straight to the window.
+    glOptions.keepFrames = !options.screenshot.empty();
     std::unique_ptr<engine::gl::GlBackend> backend =
         engine::gl::GlBackend::Create(std::move(glOptions), error);
     if (!backend) {

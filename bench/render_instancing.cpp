@@ -3,7 +3,8 @@
 // boxes merged into one mesh: the cost of the geometry alone, which no draw-call saving can
 // beat (on a software rasteriser such as llvmpipe it dominates the frame). Each case runs twice:
 // with the field filling the screen, and seen from far off, where the boxes cover few pixels
-// and the frame is bound by the draw calls themselves.
+// and the frame is bound by the draw calls themselves. On a busy machine LP_NUM_THREADS=0 keeps
+// llvmpipe on the calling thread: slower, but it then measures the frame's whole work steadily.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -41,7 +42,9 @@ struct BoxField {
         options.vsync = false;
         window = Window::Open(options, error);
         if (!window) return;
-        backend = gl::GlBackend::Create({}, error);
+        gl::GlBackend::Options backendOptions;
+        backendOptions.keepFrames = false;  // as the game draws when it takes no screenshot
+        backend = gl::GlBackend::Create(backendOptions, error);
         if (!backend) return;
         material.SetColor({0.8f, 0.5f, 0.3f, 1.0f});
         RenderView& first = view[0];

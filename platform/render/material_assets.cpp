@@ -6,6 +6,7 @@
 #include "platform/engine/load_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
+#include "platform/render/render_log.h"
 
 namespace engine {
 namespace {
@@ -105,10 +106,10 @@ std::shared_ptr<Material> BuildMaterial(const std::string& name, const MaterialD
     if (!desc.texture.Empty()) {
         std::shared_ptr<Texture> texture = desc.texture.Get();
         if (!texture) {
-            Log::Error(
-                "material \"{}\": texture \"{}\" is missing; showing the magenta "
-                "checker in its place",
-                name, desc.texture.Name());
+            RenderLogContentError(
+                fmt::format("material \"{}\": texture \"{}\" is missing; showing the magenta "
+                            "checker in its place",
+                            name, desc.texture.Name()));
             texture = MissingTexture();
         }
         m->SetMainTexture(std::move(texture));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -223,6 +224,13 @@ void RenderService::FillView(Camera& camera, size_t index, RenderView& view) {
 
 void RenderService::DrawFrame() {
     const glm::ivec2 screen = ScreenSize();
+    if (frameCameras_.empty() != noCameraReported_ && backend_->HasGpu()) {
+        // Once per stretch without cameras, so a black window never goes unexplained.
+        noCameraReported_ = frameCameras_.empty();
+        if (noCameraReported_)
+            Log::Warn("scene {}: no enabled camera, so only screen text is drawn",
+                      world_.SceneName());
+    }
     backend_->BeginFrame(screen);
     if (views_.size() < frameCameras_.size()) views_.resize(frameCameras_.size());
     for (size_t i = 0; i < frameCameras_.size(); ++i) {

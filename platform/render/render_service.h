@@ -91,6 +91,7 @@ class RenderService {
     glm::ivec2 virtualScreen_ = kVirtualScreen;
     int visibilityCallback_ = -1;
     int renderCallback_ = -1;
+    bool noCameraReported_ = false;
 
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 namespace engine {
 namespace {
 
@@ -329,6 +331,49 @@ TEST_F(InputTest, FocusLossPausesReleasesAndResumes) {
     Frame({background});
     input.InjectFocus(true);
     EXPECT_EQ(calls, (std::vector<bool>{true, false, true, false}));
+}
+
+// A controller plugged in and out while the game runs, through SDL's own events: the virtual
+// controller stands in for a real pad.
+class ControllerHotPlug : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            GTEST_SKIP() << "no game controller support: " << SDL_GetError();
+    }
+    void TearDown() override {
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    // One frame of the app's loop with whatever SDL has queued.
+    void Frame(Input& input) {
+        input.BeginFrame();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) input.HandleEvent(event);
+        input.Update(0.1f);
+    }
+};
+
+TEST_F(ControllerHotPlug, PluggedPadDrivesTheAxesUntilUnplugged) {
+    Input input;
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    Frame(input);
+    ASSERT_EQ(input.ControllerCount(), 1) << "opened on its device-added event";
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr);
+
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    Frame(input);
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), -1.0f);
+    EXPECT_TRUE(input.GetControllerButtonDown(SDL_CONTROLLER_BUTTON_A));
+
+    SDL_JoystickDetachVirtual(device);
+    Frame(input);
+    EXPECT_EQ(input.ControllerCount(), 0);
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);
+    EXPECT_FALSE(input.GetControllerButton(SDL_CONTROLLER_BUTTON_A));
 }
 
 }  // namespace

@@ -18,6 +18,45 @@ TEST_F(GlPixels, ClearColorFillsAnEmptyFrame) {
         EXPECT_EQ(PixelAt(image, x, y), glm::ivec4(51, 102, 153, 255));
 }
 
+TEST_F(GlPixels, CameraOnPartOfTheScreenLeavesTheRestBlack) {
+    RenderView view;
+    view.view = LookAt({0, 0, -5}, {0, 0, 0});
+    view.view.viewport = {0, 0, kWidth / 2, kHeight};
+    view.view.clearColor = {0.2f, 0.4f, 0.6f, 1.0f};
+    Render(view);  // the frame before: cleared all over
+    view.view.clearColor = {1.0f, 1.0f, 0.0f, 1.0f};
+    const Image image = Render(view);
+    EXPECT_EQ(PixelAt(image, 10, 10), glm::ivec4(255, 255, 0, 255)) << "inside the camera rect";
+    EXPECT_EQ(PixelAt(image, kWidth - 10, 10), glm::ivec4(0, 0, 0, 255))
+        << "outside it: black, not the previous frame";
+}
+
+TEST_F(GlPixels, FramesNotKeptGoStraightToTheWindow) {
+    gl::GlBackend::Options options;
+    options.keepFrames = false;
+    std::string error;
+    backend_ = gl::GlBackend::Create(options, error);
+    ASSERT_TRUE(backend_) << error;
+    RenderView view;
+    view.view = LookAt({0, 0, -5}, {0, 0, 0});
+    view.view.clearColor = {0.2f, 0.4f, 0.6f, 1.0f};
+    backend_->BeginFrame({kWidth, kHeight});
+    backend_->DrawView(view);
+    backend_->EndFrame();
+    // The window's own buffer holds the frame until it is presented.
+    GLint drawn = GL_BACK;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_DRAW_BUFFER, &drawn);
+    glReadBuffer(GLenum(drawn));
+    uint8_t pixel[4] = {};
+    glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(glm::ivec3(pixel[0], pixel[1], pixel[2]), glm::ivec3(51, 102, 153));
+
+    Image image;
+    EXPECT_FALSE(backend_->ReadFrame(image, error));
+    EXPECT_NE(error.find("keeps no frame"), std::string::npos) << error;
+}
+
 TEST_F(GlPixels, LitBoxAppearsWhereTheCameraLooks) {
     auto mesh = BuildPrimitive({PrimitiveType::Box});
     Material red("red");

@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/game.h"
 #include "app/options.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/file_io.h"
 #include "platform/engine/log.h"
+#include "platform/engine/paths.h"
 #include "platform/render/image.h"
 
 namespace {
@@ -62,6 +65,51 @@ TEST_F(ScreenshotRun, StartUpFailuresExitWithAReason) {
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(log.Contains("cannot start SDL video")) << "a window that cannot open says why";
     EXPECT_TRUE(log.Contains("--headless"));
+}
+
+TEST_F(ScreenshotRun, BadContentInTheFirstSceneStopsTheStartUp) {
+    const fs::path assets = dir_ / "assets";
+    for (const char* sub : {"scenes", "materials", "shaders"}) fs::create_directories(assets / sub);
+    auto write = [&](const fs::path& file, const char* text) {
+        std::ofstream(assets / file) << text;
+    };
+    const char* camera = R"({ "name": "Cam", "components": [ { "type": "Camera" } ] })";
+    write("scenes/Typo.json", (std::string(R"({ "objects": [ )") + camera +
+                               R"(, { "name": "Crate", "components": [ { "type": "MeshRenderer",
+        "fields": { "mesh": { "primitive": "boxx" } } } ] } ] })")
+                                  .c_str());
+    write("scenes/Odd.json", (std::string(R"({ "objects": [ )") + camera +
+                              R"(, { "name": "Crate", "components": [ { "type": "MeshRenderer",
+        "fields": { "materials": ["Odd"] } } ] } ] })")
+                                 .c_str());
+    write("materials/Odd.json", R"({ "shader": "Odd" })");
+    write("shaders/Odd.vert",
+          "layout(location = 0) in vec3 a_position;\nvoid main() { gl_Position = vec4(a_position, "
+          "1.0); }\n");
+    write("shaders/Odd.frag", "out vec4 o;\nvoid main() { o = vec4(1.0) +; }\n");
+
+    const std::string assetRoot = engine::AssetRoot();  // --assets changes it for the process
+    engine::LogCapture log;
+    const std::string shot = (dir_ / "shot.png").string();
+    for (bool headless : {true, false}) {
+        std::vector<std::string> args{"--assets", assets.string(), "--scene",
+                                      "Typo",     "--frames",      "3"};
+        if (headless) args.push_back("--headless");
+        EXPECT_EQ(Run(args), 1) << (headless ? "headless" : "windowed");
+    }
+    EXPECT_TRUE(log.Contains("MeshRenderer on \"Crate\": unknown primitive \"boxx\""));
+    EXPECT_TRUE(log.Contains("scene Typo cannot start: 1 content error"));
+
+    // A shader builds when first drawn: the first frame still belongs to the start-up.
+    EXPECT_EQ(
+        Run({"--assets", assets.string(), "--scene", "Odd", "--frames", "3", "--screenshot", shot}),
+        1);
+    EXPECT_TRUE(log.Contains("fragment stage (" + (assets / "shaders" / "Odd").string() +
+                             ".frag) failed to compile"));
+    EXPECT_TRUE(log.Contains("scene Odd cannot start"));
+    EXPECT_FALSE(fs::exists(shot)) << "no picture of a start that failed";
+    engine::SetAssetRoot(assetRoot);
+    engine::Assets::ClearCache();
 }
 
 TEST_F(ScreenshotRun, HeadlessRunsDrawNothingButStillWork) {

@@ -121,6 +121,26 @@ TEST_P(VisibilityHooks, CameraMathsUseTheScreenAndTheCameraRect) {
     EXPECT_EQ(Camera::Main(), camera_);
 }
 
+TEST_P(VisibilityHooks, DrawingWithoutACameraIsReportedOncePerStretch) {
+    LogCapture log;
+    auto reports = [&] {
+        int n = 0;
+        for (const std::string& line : log.Lines())
+            n += line.find("no enabled camera") != line.npos;
+        return n;
+    };
+    camera_->SetEnabled(false);
+    MoveTo({0, 0, 10});
+    MoveTo({0, 0, 10});
+    const int once = GetParam() ? 1 : 0;  // headless runs draw nothing, so there is no black screen
+    EXPECT_EQ(reports(), once);
+    camera_->SetEnabled(true);
+    MoveTo({0, 0, 10});
+    camera_->SetEnabled(false);
+    MoveTo({0, 0, 10});
+    EXPECT_EQ(reports(), 2 * once);
+}
+
 INSTANTIATE_TEST_SUITE_P(NullAndGl, VisibilityHooks, ::testing::Bool(),
                          [](const auto& row) { return row.param ? "Gl" : "Null"; });
 

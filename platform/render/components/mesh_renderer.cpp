@@ -3,6 +3,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/render/bounds.h"
+#include "platform/render/render_log.h"
 
 namespace engine {
 
@@ -35,8 +36,9 @@ void MeshRenderer::RebuildMesh() {
         if (std::string problem = ValidatePrimitive(shape); !problem.empty())
             Log::Warn("{}: {}; using the nearest valid size", Where("MeshRenderer"), problem);
     } else {
-        Log::Error("{}: unknown primitive \"{}\" (expected one of {}); drawing a magenta box",
-                   Where("MeshRenderer"), mesh.primitive, PrimitiveTypeNames());
+        RenderLogContentError(
+            fmt::format("{}: unknown primitive \"{}\" (expected one of {}); drawing a magenta box",
+                        Where("MeshRenderer"), mesh.primitive, PrimitiveTypeNames()));
         shape = PrimitiveShape{};
         ShowContentError();
     }

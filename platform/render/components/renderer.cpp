@@ -3,6 +3,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/render/material_assets.h"
+#include "platform/render/render_log.h"
 #include "platform/render/render_service.h"
 
 namespace engine {
@@ -31,8 +32,9 @@ void Renderer::ResolveMaterials() {
     for (const AssetRef<engine::Material>& ref : materials) {
         std::shared_ptr<engine::Material> m = ref.Empty() ? nullptr : ref.Get();
         if (!m) {
-            Log::Error("{}: material \"{}\" cannot be loaded; drawing it magenta",
-                       Where(Type().Name()), ref.Name());
+            RenderLogContentError(
+                fmt::format("{}: material \"{}\" cannot be loaded; drawing it magenta",
+                            Where(Type().Name()), ref.Name()));
             m = MakeFallbackMaterial(ref.Name());
         }
         resolved_.push_back(std::move(m));

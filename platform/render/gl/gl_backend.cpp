@@ -127,12 +127,19 @@ void GlBackend::BeginFrame(glm::ivec2 screenSize) {
     state_.Reset();
     currentProgram_ = 0;
     currentMaterial_ = nullptr;
-    EnsureScreenTarget(screenSize_);
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    if (options_.keepFrames) EnsureScreenTarget(screenSize_);
+    // The clear waits for the first pass: a camera clearing the whole screen makes it needless.
+    screenCleared_ = false;
+}
+
+void GlBackend::ClearScreenOnce() {
+    if (screenCleared_) return;
+    screenCleared_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
     glViewport(0, 0, screenSize_.x, screenSize_.y);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
-    glDepthMask(GL_TRUE);
+    state_.SetDepthWrite(true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -249,12 +256,17 @@ void GlBackend::DrawView(const RenderView& view) {
     ShadowVolume shadow;
     const bool shadowsOn = RenderShadowMap(view, shadow);
 
+    const glm::ivec4 vp = view.view.viewport;
     if (view.view.target) {
         glBindFramebuffer(GL_FRAMEBUFFER, resources_->Target(*view.view.target).fbo);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+        const bool clearsWholeScreen = view.view.clear == ClearMode::Color && vp.x <= 0 &&
+                                       vp.y <= 0 && vp.x + vp.z >= screenSize_.x &&
+                                       vp.y + vp.w >= screenSize_.y;
+        if (clearsWholeScreen) screenCleared_ = true;
+        ClearScreenOnce();
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
     }
-    const glm::ivec4 vp = view.view.viewport;
     glViewport(vp.x, vp.y, vp.z, vp.w);
     if (view.view.clear != ClearMode::Nothing) {
         // Clear only this camera's rectangle.
@@ -308,7 +320,8 @@ void GlBackend::DrawView(const RenderView& view) {
 
 void GlBackend::DrawOverlay(const Overlay& overlay) {
     if (overlay.draws.empty()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    ClearScreenOnce();
+    glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
     glViewport(0, 0, screenSize_.x, screenSize_.y);
     state_.SetDepthTest(false);
     state_.SetDepthWrite(false);
@@ -332,13 +345,16 @@ void GlBackend::DrawOverlay(const Overlay& overlay) {
 }
 
 void GlBackend::EndFrame() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    ClearScreenOnce();  // a frame without cameras is black, not last frame's picture
+    if (options_.keepFrames) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     stats_ = pending_;
-    haveFrame_ = true;
+    haveFrame_ = options_.keepFrames;
     if (GLenum e = glGetError(); e != GL_NO_ERROR && !reportedGlError_) {
         reportedGlError_ = true;
         RenderLogError(
@@ -347,6 +363,10 @@ void GlBackend::EndFrame() {
 }
 
 bool GlBackend::ReadFrame(Image& out, std::string& error) {
+    if (!options_.keepFrames) {
+        error = "this back end draws straight into the window and keeps no frame to read back";
+        return false;
+    }
     if (!haveFrame_) {
         error = "no frame has been drawn yet";
         return false;

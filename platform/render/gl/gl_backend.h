@@ -15,8 +15,10 @@
 
 namespace engine::gl {
 
-/// The OpenGL 3.3 core back end. Frames are drawn into an offscreen colour buffer that is
-/// copied to the window at EndFrame, so the last frame can be read back at any time.
+/// The OpenGL 3.3 core back end. With `keepFrames` frames are drawn into an offscreen colour
+/// buffer that is copied to the window at EndFrame, so the last frame can be read back at any
+/// time (screenshots, pixel checks); without it they go straight into the window, which saves
+/// that full-screen copy on every frame.
 class GlBackend final : public RenderBackend {
   public:
     /// How to build the back end.
@@ -24,6 +26,7 @@ class GlBackend final : public RenderBackend {
         ShaderDialect dialect = ShaderDialect::Glsl330;  ///< GLSL dialect of every shader.
         ShaderLoader shaderLoader;                       ///< Finds shaders that are not built in.
         int shadowMapSize = 2048;                        ///< Shadow map width and height.
+        bool keepFrames = true;  ///< Keep the last frame readable by ReadFrame.
     };
 
     /// Needs a current GL 3.3 core context; null with `error` set when GL or a built-in shader
@@ -47,6 +50,8 @@ class GlBackend final : public RenderBackend {
     GlBackend() = default;
     bool Init(Options options, std::string& error);
     void EnsureScreenTarget(glm::ivec2 size);
+    GLuint ScreenFramebuffer() const { return options_.keepFrames ? screenFbo_ : 0; }
+    void ClearScreenOnce();
     bool RenderShadowMap(const RenderView& view, ShadowVolume& volume);
     void UploadInstances(const std::vector<DrawItem>& items, const DrawPlan& plan);
     void UploadVertices(const std::vector<ColorVertex>& vertices);
@@ -70,6 +75,7 @@ class GlBackend final : public RenderBackend {
     std::vector<uint32_t> casters_;
     uint64_t frame_ = 0;
     bool haveFrame_ = false;
+    bool screenCleared_ = false;  // this frame's screen has had its one full clear
     bool reportedGlError_ = false;
     GLuint currentProgram_ = 0;
     const Material* currentMaterial_ = nullptr;

@@ -79,6 +79,7 @@ ShaderLoader ShaderFileLoader(std::string directory) {
     return [directory](std::string_view name, std::string& error) -> std::optional<ShaderSource> {
         const std::string base = directory + "/" + std::string(name);
         ShaderSource source;
+        source.origin = base;
         if (!ReadFile(base + ".vert", source.vertex) ||
             !ReadFile(base + ".frag", source.fragment)) {
             error = fmt::format(
@@ -100,19 +101,25 @@ bool BuildProgram(std::string_view name, const ShaderSource& source,
             return false;
         }
     }
+    // Compiler lines read "0:LINE(COLUMN)"; the file name says which file they count in.
+    auto stageName = [&](const char* stage, const char* extension) {
+        return source.origin.empty()
+                   ? fmt::format("{} stage", stage)
+                   : fmt::format("{} stage ({}.{})", stage, source.origin, extension);
+    };
     std::string log;
     GLuint vs = CompileStage(GL_VERTEX_SHADER, ComposeStage(dialect, keywords, source.vertex), log);
     if (!vs) {
-        error = fmt::format("shader \"{}\" ({}): vertex stage failed to compile:\n{}", name,
-                            KeywordList(keywords), log);
+        error = fmt::format("shader \"{}\" ({}): {} failed to compile:\n{}", name,
+                            KeywordList(keywords), stageName("vertex", "vert"), log);
         return false;
     }
     GLuint fs =
         CompileStage(GL_FRAGMENT_SHADER, ComposeStage(dialect, keywords, source.fragment), log);
     if (!fs) {
         glDeleteShader(vs);
-        error = fmt::format("shader \"{}\" ({}): fragment stage failed to compile:\n{}", name,
-                            KeywordList(keywords), log);
+        error = fmt::format("shader \"{}\" ({}): {} failed to compile:\n{}", name,
+                            KeywordList(keywords), stageName("fragment", "frag"), log);
         return false;
     }
     GLuint program = glCreateProgram();
@@ -189,7 +196,7 @@ const GlProgram& GlPrograms::ForVariant(uint32_t variant, bool& failed) {
         std::string error;
         if (!BuildVariant(info.shader, info.keywords, slot.program, error)) {
             slot.failed = true;
-            RenderLogError(error + "\n(materials using it are drawn magenta)");
+            RenderLogContentError(error + "\n(materials using it are drawn magenta)");
         }
     }
     failed = slot.failed;

@@ -74,12 +74,12 @@ float FogVisibility(vec3 worldPos) {
     return clamp(f, 0.0, 1.0);
 }
 
-// Applies the alpha keywords and fog; `rgb` is the lit colour before alpha.
-vec4 FinishSurface(vec3 rgb, float alpha, vec3 worldPos) {
+// Applies the alpha keywords and fog (`fog` from FogVisibility); `rgb` is the lit colour
+// before alpha.
+vec4 FinishSurface(vec3 rgb, float alpha, float fog) {
 #ifdef _ALPHATEST_ON
     if (alpha < u_cutoff) discard;
 #endif
-    float fog = FogVisibility(worldPos);
 #if defined(_ALPHAPREMULTIPLY_ON)
     rgb *= alpha;
     return vec4(mix(u_fogColor * alpha, rgb, fog), alpha);
@@ -126,13 +126,14 @@ void main() {
     vec3 halfway = normalize(toEye - u_lightDir);
     float spec = ndl > 0.0 ? pow(max(dot(n, halfway), 0.0), 40.0) * 0.6 : 0.0;
     vec3 diffuse = albedo.rgb * (u_ambient + u_lightColor * ndl * visible);
-    vec4 surface = FinishSurface(diffuse, albedo.a, v_worldPos);
+    float fog = FogVisibility(v_worldPos);
+    vec4 surface = FinishSurface(diffuse, albedo.a, fog);
     // The highlight is not faded by alpha, so glass ("_ALPHAPREMULTIPLY_ON") keeps it.
     vec3 highlight = u_lightColor * spec * visible;
 #if !defined(_ALPHAPREMULTIPLY_ON) && defined(_ALPHABLEND_ON)
     highlight *= albedo.a;
 #endif
-    o_color = vec4(surface.rgb + highlight * FogVisibility(v_worldPos), surface.a);
+    o_color = vec4(surface.rgb + highlight * fog, surface.a);
 }
 )";
 
@@ -141,7 +142,7 @@ in vec3 v_worldPos;
 in vec2 v_uv;
 void main() {
     vec4 albedo = texture(u_mainTex, v_uv) * u_color;
-    o_color = FinishSurface(albedo.rgb, albedo.a, v_worldPos);
+    o_color = FinishSurface(albedo.rgb, albedo.a, FogVisibility(v_worldPos));
 }
 )";
 
@@ -171,7 +172,7 @@ in vec2 v_uv;
 in vec4 v_color;
 void main() {
     vec4 c = texture(u_mainTex, v_uv) * u_color * v_color;
-    o_color = FinishSurface(c.rgb, c.a, v_worldPos);
+    o_color = FinishSurface(c.rgb, c.a, FogVisibility(v_worldPos));
 }
 )";
 

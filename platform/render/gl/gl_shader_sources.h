@@ -11,6 +11,7 @@ namespace engine::gl {
 struct ShaderSource {
     std::string vertex;    ///< Vertex stage body.
     std::string fragment;  ///< Fragment stage body.
+    std::string origin;    ///< Where the stages were read (files without extension); "" built in.
 };
 
 /// Built-in shaders: "Standard" (lit), "Unlit", "Particles" (vertex colour), "Overlay"
