@@ -70,6 +70,8 @@ TEST_F(ScreenshotRun, StartUpFailuresExitWithAReason) {
 TEST_F(ScreenshotRun, BadContentInTheFirstSceneStopsTheStartUp) {
     const fs::path assets = dir_ / "assets";
     for (const char* sub : {"scenes", "materials", "shaders"}) fs::create_directories(assets / sub);
+    // The game's configuration is read before any scene.
+    fs::copy_file(fs::path(HEROCITY_ASSET_DIR) / "Manager.json", assets / "Manager.json");
     auto write = [&](const fs::path& file, const char* text) {
         std::ofstream(assets / file) << text;
     };
