@@ -14,13 +14,18 @@ namespace engine {
 namespace {
 
 // Why the text of a prefs file is not a store, or "" when it is one (values go to `out`).
+// Keys whose values are not strings are left out and named in `dropped`, so that one odd
+// entry does not cost the others (the save among them).
 std::string ParsePrefs(const std::string& text,
-                       std::map<std::string, std::string, std::less<>>& out) {
+                       std::map<std::string, std::string, std::less<>>& out, std::string& dropped) {
     try {
         const nlohmann::json j = nlohmann::json::parse(text);
         if (!j.is_object()) return "it is not a JSON object";
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (!it.value().is_string()) return "the value of \"" + it.key() + "\" is not a string";
+            if (!it.value().is_string()) {
+                dropped += (dropped.empty() ? "\"" : ", \"") + it.key() + "\"";
+                continue;
+            }
             out[it.key()] = it.value().get<std::string>();
         }
         return {};
@@ -29,15 +34,19 @@ std::string ParsePrefs(const std::string& text,
     }
 }
 
-// Moves an unreadable prefs file to FILE.bad (or FILE.bad.2, ... when earlier ones are there);
-// the new name, or "" when it could not be moved.
-std::filesystem::path KeepAside(const std::filesystem::path& file) {
+// Moves (or copies) an unreadable prefs file to FILE.bad (or FILE.bad.2, ... when earlier ones
+// are there); the new name, or "" when it could not be kept.
+std::filesystem::path KeepAside(const std::filesystem::path& file, bool copy) {
     std::error_code ec;
     std::filesystem::path bad = file.string() + ".bad";
     for (int n = 2; std::filesystem::exists(bad, ec) && n < 1000; ++n) {
         bad = file.string() + ".bad." + std::to_string(n);
     }
-    std::filesystem::rename(file, bad, ec);
+    if (copy) {
+        std::filesystem::copy_file(file, bad, ec);
+    } else {
+        std::filesystem::rename(file, bad, ec);
+    }
     return ec ? std::filesystem::path() : bad;
 }
 
@@ -47,10 +56,20 @@ PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;  // no store yet
     std::optional<std::string> text = ReadFileText(file_);
-    const std::string problem = text ? ParsePrefs(*text, values_) : "it cannot be opened";
-    if (problem.empty()) return;
+    std::string dropped;
+    const std::string problem = text ? ParsePrefs(*text, values_, dropped) : "it cannot be opened";
+    if (problem.empty() && dropped.empty()) return;
+    if (problem.empty()) {
+        const std::filesystem::path copy = KeepAside(file_, true);
+        readOnly_ = copy.empty();
+        Log::Warn("prefs file {}: the values of {} are not strings and are left out; {}",
+                  file_.string(), dropped,
+                  copy.empty() ? "the file cannot be copied aside, so nothing is saved in this run"
+                               : "the old file is kept as " + copy.string());
+        return;
+    }
     values_.clear();
-    const std::filesystem::path bad = KeepAside(file_);
+    const std::filesystem::path bad = KeepAside(file_, false);
     if (bad.empty()) {
         // Saving now would replace the only copy of what the file holds.
         readOnly_ = true;

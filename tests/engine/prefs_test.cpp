@@ -48,6 +48,21 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(engine::ReadFileText(File().string() + ".bad"), "{not json");
 }
 
+TEST_F(PrefsTest, ValuesThatAreNotStringsCostNoOtherKey) {
+    const std::string text =
+        R"({"archiveSign": "True-False", "volume": 0.5, "archiveFight": null})";
+    std::ofstream(File()) << text;
+    engine::LogCapture log;
+    engine::PrefsStore prefs(File());
+    EXPECT_EQ(prefs.GetString("archiveSign"), "True-False");
+    EXPECT_FALSE(prefs.HasKey("volume"));
+    EXPECT_TRUE(log.Contains("\"archiveFight\", \"volume\" are not strings"));
+    EXPECT_EQ(engine::ReadFileText(File().string() + ".bad"), text) << "the whole file is kept";
+    EXPECT_TRUE(prefs.SetString("archiveFight", "1"));
+    EXPECT_EQ(nlohmann::json::parse(*engine::ReadFileText(File())),
+              nlohmann::json({{"archiveSign", "True-False"}, {"archiveFight", "1"}}));
+}
+
 TEST_F(PrefsTest, WriterKilledMidWriteLeavesAnOldOrNewCompleteValue) {
     // Long values make each write take a while, so kills land inside writes.
     const std::string padding(256 * 1024, 'x');
