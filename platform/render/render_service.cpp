@@ -164,10 +164,13 @@ void RenderService::SimulateParticles(float dt) {
 void RenderService::SortCameras() {
     frameCameras_.assign(cameras_.begin(), cameras_.end());
     // Cameras drawing into textures go first so the screen can show this frame's picture.
-    std::stable_sort(frameCameras_.begin(), frameCameras_.end(), [](Camera* a, Camera* b) {
+    // Ties keep the list's order; std::sort with that order as the last key does it without
+    // the buffer std::stable_sort allocates every frame.
+    std::sort(frameCameras_.begin(), frameCameras_.end(), [](Camera* a, Camera* b) {
         const bool ta = a->TargetTexture() != nullptr, tb = b->TargetTexture() != nullptr;
         if (ta != tb) return ta;
-        return a->depth < b->depth;
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->listIndex_ < b->listIndex_;
     });
 }
 
