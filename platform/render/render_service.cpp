@@ -225,6 +225,10 @@ void RenderService::FillView(Camera& camera, size_t index, RenderView& view) {
     }
 }
 
+void RenderService::DrawTexts(glm::vec2 screen) {
+    for (const ScreenText* t : texts_) t->Draw(*text_, screen, overlay_);
+}
+
 void RenderService::DrawFrame() {
     const glm::ivec2 screen = ScreenSize();
     if (frameCameras_.empty() != noCameraReported_ && backend_->HasGpu()) {
@@ -242,7 +246,13 @@ void RenderService::DrawFrame() {
     }
     overlay_.Clear();
     if (text_) {
-        for (const ScreenText* t : texts_) t->Draw(*text_, glm::vec2(screen), overlay_);
+        const uint32_t generation = text_->Atlas().Generation();
+        DrawTexts(glm::vec2(screen));
+        if (text_->Atlas().Generation() != generation) {
+            // The atlas filled up and started over: texts drawn before that point at old texels.
+            overlay_.Clear();
+            DrawTexts(glm::vec2(screen));
+        }
         text_->Sync();
     }
     backend_->DrawOverlay(overlay_);

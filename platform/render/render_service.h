@@ -83,6 +83,7 @@ class RenderService {
     DirectionalLightData CurrentLight() const;
     EnvironmentData CurrentEnvironment() const;
     void FillView(Camera& camera, size_t cameraIndex, RenderView& view);
+    void DrawTexts(glm::vec2 screen);
 
     World& world_;
     std::unique_ptr<RenderBackend> backend_;

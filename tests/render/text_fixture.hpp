@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/text/font_locator.hpp"
 #include "platform/render/text/glyph_atlas.hpp"
 
 namespace engine::testing {
@@ -8,6 +14,25 @@ namespace engine::testing {
 inline GlyphAtlas& SharedAtlas() {
     static std::unique_ptr<GlyphAtlas> atlas = GlyphAtlas::CreateDefault();
     return *atlas;
+}
+
+// A 128-texel atlas of the CJK font filled with 40 px glyphs until it has room for about one
+// more: the next few new glyphs make it start over.
+inline std::unique_ptr<GlyphAtlas> NearlyFullAtlas() {
+    const FontFile font = LocateFont(CjkFontRequest());
+    const std::u32string filler = U"游戏中文字体测试城市天空大楼汽车";
+    // How many filler glyphs the atlas holds before it has to start over.
+    std::size_t capacity = 0;
+    {
+        GlyphAtlas probe({font}, 128);
+        while (capacity < filler.size() && probe.Generation() == 0)
+            probe.GetGlyph(filler[capacity++], 40);
+        EXPECT_EQ(probe.Generation(), 1u) << "the filler does not fill the atlas";
+        capacity -= 1;
+    }
+    auto atlas = std::make_unique<GlyphAtlas>(std::vector<FontFile>{font}, 128);
+    for (std::size_t i = 0; i + 1 < capacity; ++i) atlas->GetGlyph(filler[i], 40);
+    return atlas;
 }
 
 }  // namespace engine::testing

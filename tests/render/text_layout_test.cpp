@@ -176,20 +176,9 @@ TEST(TextLayout, EmptyTextIsOneEmptyLine) {
 }
 
 TEST(TextLayout, AtlasResetMidwayLaysTheTextOutAgain) {
-    const FontFile font = LocateFont(CjkFontRequest());
-    const std::u32string filler = U"游戏中文字体测试城市天空大楼汽车";
-    // How many filler glyphs a small atlas holds before it has to start over.
-    std::size_t capacity = 0;
-    {
-        GlyphAtlas probe({font}, 128);
-        while (capacity < filler.size() && probe.Generation() == 0)
-            probe.GetGlyph(filler[capacity++], 40);
-        ASSERT_EQ(probe.Generation(), 1u);
-        capacity -= 1;
-    }
     // Nearly full, so the four new glyphs cannot all fit.
-    GlyphAtlas atlas({font}, 128);
-    for (std::size_t i = 0; i + 1 < capacity; ++i) atlas.GetGlyph(filler[i], 40);
+    const std::unique_ptr<GlyphAtlas> nearlyFull = testing::NearlyFullAtlas();
+    GlyphAtlas& atlas = *nearlyFull;
     ASSERT_EQ(atlas.Generation(), 0u);
     std::vector<TextQuad> quads;
     LayoutText(atlas, "超级英雄", Style(40), {{0, 0}, {1000, 100}}, quads);
