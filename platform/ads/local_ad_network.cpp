@@ -139,7 +139,7 @@ void LocalAdNetwork::Core::Run() {
             if (tasks.empty()) {
                 wake.wait(lock);
             } else {
-                // A hand-driven clock wakes us; a wall clock is re-read at least every 10 ms.
+                // WaitForDue wakes us for a hand-driven clock; a wall clock is re-read each 10 ms.
                 const double wait = std::clamp(tasks.front().due - clock->Now(), 0.0, 0.01);
                 wake.wait_for(lock, std::chrono::duration<double>(wait));
             }
@@ -214,20 +214,12 @@ std::unique_ptr<Ad> LocalAdNetwork::CreateInterstitial(std::string_view unitId, 
     return std::make_unique<LocalAd>(core_, std::move(slot));
 }
 
-void LocalAdNetwork::Wake() {
-    core_->wake.notify_all();
-}
-
 void LocalAdNetwork::WaitForDue() {
     std::unique_lock lock(core_->mutex);
     if (!core_->raising && !core_->HasDue()) return;  // the usual frame: nothing to wake for
     core_->wake.notify_all();
     core_->settled.wait(
         lock, [this] { return core_->stopping || (!core_->raising && !core_->HasDue()); });
-}
-
-AdViewer LocalAdNetwork::Viewer() const {
-    return core_->viewer;
 }
 
 }  // namespace engine

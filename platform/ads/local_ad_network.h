@@ -48,14 +48,10 @@ class LocalAdNetwork final : public AdNetwork {
     std::unique_ptr<Ad> CreateRewarded(std::string_view unitId, AdEvents events) override;
     std::unique_ptr<Ad> CreateInterstitial(std::string_view unitId, AdEvents events) override;
 
-    /// Tells the worker that the clock moved (a hand-driven clock); it checks what is due.
-    void Wake();
     /// Wakes the worker and blocks until every event due by now has been raised.
     void WaitForDue();
     /// The worker thread's id.
     std::thread::id WorkerId() const { return worker_.get_id(); }
-    /// The viewer being simulated.
-    AdViewer Viewer() const;
 
     struct Core;  // queue and ad states, shared with the ads
 
