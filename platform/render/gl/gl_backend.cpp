@@ -362,6 +362,17 @@ void GlBackend::EndFrame() {
     }
 }
 
+void GlBackend::ReadPixels(GLuint framebuffer, glm::ivec2 size, Image& out) {
+    out.width = size.x;
+    out.height = size.y;
+    out.pixels.resize(size_t(out.width) * out.height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    out.FlipRows();  // GL reads the bottom row first
+}
+
 bool GlBackend::ReadFrame(Image& out, std::string& error) {
     if (!options_.keepFrames) {
         error = "this back end draws straight into the window and keeps no frame to read back";
@@ -371,14 +382,7 @@ bool GlBackend::ReadFrame(Image& out, std::string& error) {
         error = "no frame has been drawn yet";
         return false;
     }
-    out.width = screenTargetSize_.x;
-    out.height = screenTargetSize_.y;
-    out.pixels.resize(size_t(out.width) * out.height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    out.FlipRows();
+    ReadPixels(screenFbo_, screenTargetSize_, out);
     return true;
 }
 
@@ -388,14 +392,7 @@ bool GlBackend::ReadTexture(const Texture& target, Image& out, std::string& erro
         return false;
     }
     const GlTexture& t = resources_->Target(target);
-    out.width = t.width;
-    out.height = t.height;
-    out.pixels.resize(size_t(out.width) * out.height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    out.FlipRows();
+    ReadPixels(t.fbo, {t.width, t.height}, out);
     return true;
 }
 

@@ -52,6 +52,8 @@ class GlBackend final : public RenderBackend {
     void EnsureScreenTarget(glm::ivec2 size);
     GLuint ScreenFramebuffer() const { return options_.keepFrames ? screenFbo_ : 0; }
     void ClearScreenOnce();
+    // Copies an RGBA framebuffer of `size` pixels into `out`, top row first.
+    void ReadPixels(GLuint framebuffer, glm::ivec2 size, Image& out);
     bool RenderShadowMap(const RenderView& view, ShadowVolume& volume);
     void UploadInstances(const std::vector<DrawItem>& items, const DrawPlan& plan);
     void UploadVertices(const std::vector<ColorVertex>& vertices);
