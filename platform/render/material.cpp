@@ -10,15 +10,23 @@ namespace {
 
 // Interns (shader, keywords) pairs so back ends can index programs by a small number.
 struct VariantTable {
+    using Key = std::pair<std::string, std::vector<std::string>>;
+    using KeyRef = std::pair<const std::string&, const std::vector<std::string>&>;
+    // Compares stored keys with references, so a lookup copies nothing.
+    struct Less {
+        using is_transparent = void;
+        static KeyRef Ref(const Key& k) { return {k.first, k.second}; }
+        static KeyRef Ref(const KeyRef& k) { return k; }
+        bool operator()(const auto& a, const auto& b) const { return Ref(a) < Ref(b); }
+    };
     std::vector<ShaderVariant> variants;
-    std::map<std::pair<std::string, std::vector<std::string>>, uint32_t> index;
+    std::map<Key, uint32_t, Less> index;
 
     uint32_t Intern(const std::string& shader, const std::vector<std::string>& keywords) {
-        auto key = std::make_pair(shader, keywords);
-        if (auto it = index.find(key); it != index.end()) return it->second;
+        if (auto it = index.find(KeyRef{shader, keywords}); it != index.end()) return it->second;
         variants.push_back({shader, keywords});
         const uint32_t id = uint32_t(variants.size() - 1);
-        index.emplace(std::move(key), id);
+        index.emplace(Key{shader, keywords}, id);
         return id;
     }
 };
