@@ -5,8 +5,9 @@
 
 namespace engine {
 
-/// The back end of headless runs: plans every pass like the GL one (so the counts match) but
-/// touches no GPU. Reading frames back fails with a clear reason.
+/// The back end of headless runs: plans every camera pass like the GL one (so the counts of
+/// those passes match; it draws no shadow pass) but touches no GPU. Reading frames back fails
+/// with a clear reason.
 class NullBackend final : public RenderBackend {
   public:
     std::string_view Name() const override { return "null"; }
