@@ -68,7 +68,7 @@ class Input {
     float GetAxis(InputAxis axis) const;            // -1..1, keys smoothed, sticks as they are
     float GetAxisRaw(InputAxis axis) const;         // -1..1, keys as -1/0/1, no smoothing
     float GetAxis(std::string_view name) const;     // by name; throws std::invalid_argument
-    float GetAxisRaw(std::string_view name) const;  // for names other than the two axes
+    float GetAxisRaw(std::string_view name) const;  // by name; throws as GetAxis does
     void SetAxisSettings(InputAxis axis, const AxisSettings& settings);  // tune an axis
     static InputAxis AxisByName(std::string_view name);  // throws std::invalid_argument
 
