@@ -162,16 +162,18 @@ void RenderService::SimulateParticles(float dt) {
 }
 
 void RenderService::SortCameras() {
-    frameCameras_.assign(cameras_.begin(), cameras_.end());
     // Cameras drawing into textures go first so the screen can show this frame's picture.
-    // Ties keep the list's order; std::sort with that order as the last key does it without
-    // the buffer std::stable_sort allocates every frame.
-    std::sort(frameCameras_.begin(), frameCameras_.end(), [](Camera* a, Camera* b) {
-        const bool ta = a->TargetTexture() != nullptr, tb = b->TargetTexture() != nullptr;
+    const auto drawsBefore = [](const Camera* a, const Camera* b) {
+        const bool ta = a->target_ != nullptr, tb = b->target_ != nullptr;
         if (ta != tb) return ta;
-        if (a->depth != b->depth) return a->depth < b->depth;
-        return a->listIndex_ < b->listIndex_;
-    });
+        return a->depth < b->depth;
+    };
+    // An insertion sort: stable like std::stable_sort, without the buffer that allocates each
+    // frame, and quick for the few cameras of a scene.
+    frameCameras_.assign(cameras_.begin(), cameras_.end());
+    for (size_t i = 1; i < frameCameras_.size(); ++i)
+        for (size_t j = i; j > 0 && drawsBefore(frameCameras_[j], frameCameras_[j - 1]); --j)
+            std::swap(frameCameras_[j], frameCameras_[j - 1]);
 }
 
 void RenderService::UpdateVisibility() {

@@ -4,24 +4,11 @@
 #include "platform/render/components/screen_text.h"
 #include "platform/render/render_service.h"
 #include "platform/render/text_drawer.h"
+#include "tests/render/recording_backend.h"
 #include "tests/render/text_fixture.hpp"
 
 namespace engine {
 namespace {
-
-// Keeps the overlay of each frame drawn.
-class OverlayRecorder final : public RenderBackend {
-  public:
-    std::vector<std::vector<ColorVertex>>* frames = nullptr;
-    std::string_view Name() const override { return "recorder"; }
-    bool HasGpu() const override { return false; }
-    void BeginFrame(glm::ivec2) override {}
-    void DrawView(const RenderView&) override {}
-    void DrawOverlay(const Overlay& overlay) override { frames->push_back(overlay.vertices); }
-    void EndFrame() override {}
-    bool ReadFrame(Image&, std::string&) override { return false; }
-    bool ReadTexture(const Texture&, Image&, std::string&) override { return false; }
-};
 
 bool SameVertices(const std::vector<ColorVertex>& a, const std::vector<ColorVertex>& b) {
     if (a.size() != b.size()) return false;
@@ -37,10 +24,9 @@ TEST(ScreenTextFrame, AnAtlasThatStartsOverMidFrameRedrawsTheTextsBeforeIt) {
     GlyphAtlas& glyphs = *atlas;
 
     World world;
-    std::vector<std::vector<ColorVertex>> frames;
-    auto recorder = std::make_unique<OverlayRecorder>();
-    recorder->frames = &frames;
-    RenderService::Of(world).UseBackend(std::move(recorder), nullptr,
+    testing::RecordingBackend::Log log;
+    const auto& frames = log.overlays;
+    RenderService::Of(world).UseBackend(std::make_unique<testing::RecordingBackend>(log), nullptr,
                                         std::make_unique<TextDrawer>(std::move(atlas)));
     for (const char* text : {"超", "级英雄"}) {
         ScreenText* label = world.CreateObject(text)->AddComponent<ScreenText>();
