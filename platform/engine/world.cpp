@@ -91,7 +91,7 @@ SceneObject* World::NewDetachedObject(std::string name) {
 
 SceneObject* World::CreateObject(std::string name) {
     SceneObject* object = NewDetachedObject(std::move(name));
-    AttachAndActivate({object});
+    AttachAndActivate(*object);
     return object;
 }
 
@@ -118,33 +118,42 @@ void World::DeleteDetached(SceneObject* root) {
     for (SceneObject* o : tree) DeleteObject(o);
 }
 
-void World::AttachAndActivate(const std::vector<SceneObject*>& roots) {
-    std::vector<SceneObject*> tree;
+void World::AttachAndActivate(std::span<SceneObject* const> roots) {
+    auto join = [this](auto& self, SceneObject& o) -> void {
+        o.inWorld_ = true;
+        o.isTemplate_ = false;
+        ++liveCount_;
+        for (Transform* child : o.transform_.children_) self(self, child->Object());
+    };
     for (SceneObject* root : roots) {
-        const size_t first = tree.size();
-        CollectTree(*root, tree);
-        for (size_t i = first; i < tree.size(); ++i) {
-            tree[i]->inWorld_ = true;
-            tree[i]->isTemplate_ = false;
-            ++liveCount_;
-        }
+        join(join, *root);
         if (!root->transform_.parent_) roots_.push_back(root);
     }
     ActivateTrees(roots);
 }
 
-void World::RefreshActivity(SceneObject& object) {
-    ActivateTrees({&object});
+void World::AttachAndActivate(SceneObject& root) {
+    SceneObject* roots[] = {&root};
+    AttachAndActivate(roots);
 }
 
-void World::ActivateTrees(const std::vector<SceneObject*>& roots) {
-    // Every flag first, so that hooks already see the whole tree as it now is.
-    std::vector<SceneObject*> changed;
+void World::RefreshActivity(SceneObject& object) {
+    SceneObject* roots[] = {&object};
+    ActivateTrees(roots);
+}
+
+void World::ActivateTrees(std::span<SceneObject* const> roots) {
+    // Every flag first, so that hooks already see the whole tree as it now is. The hooks may
+    // change activity again: those nested calls stack their changes above these.
+    std::vector<SceneObject*>& changed = activityChanges_;
+    const size_t first = changed.size();
     for (SceneObject* root : roots) {
         const SceneObject* parent = root->Parent();
         UpdateActiveFlags(*root, parent ? parent->activeInHierarchy_ : true, changed);
     }
-    for (SceneObject* o : changed) {
+    const size_t end = changed.size();
+    for (size_t k = first; k < end; ++k) {
+        SceneObject* o = changed[k];
         if (!o->activeInHierarchy_) {
             for (size_t i = 0; i < o->components_.size(); ++i) {
                 routines_->StopAll(*o->components_[i]);
@@ -152,6 +161,7 @@ void World::ActivateTrees(const std::vector<SceneObject*>& roots) {
         }
         for (size_t i = 0; i < o->components_.size(); ++i) RefreshComponent(*o->components_[i]);
     }
+    changed.resize(first);
 }
 
 void World::UpdateActiveFlags(SceneObject& object, bool parentActive,
@@ -213,7 +223,7 @@ void World::Reparent(SceneObject& object, SceneObject* parent) {
         roots_.push_back(&object);
     }
     if (parent && parent->inWorld_ && !object.inWorld_) {
-        AttachAndActivate({&object});  // a detached copy joins the world
+        AttachAndActivate(object);  // a detached copy joins the world
     } else if (object.inWorld_) {
         RefreshActivity(object);
     }

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -203,7 +204,8 @@ class World {
     /// Makes a new object not yet in the world (loads, clones, templates).
     SceneObject* NewDetachedObject(std::string name);
     /// Puts detached roots into the world and runs their creation hooks.
-    void AttachAndActivate(const std::vector<SceneObject*>& roots);
+    void AttachAndActivate(std::span<SceneObject* const> roots);
+    void AttachAndActivate(SceneObject& root);
     /// Deletes a detached tree without hooks.
     void DeleteDetached(SceneObject* root);
     /// Copies a tree as a detached tree; references inside point inside the copy.
@@ -248,7 +250,7 @@ class World {
     void DestroyNow(Component& component);
     void UnloadSceneObjects();
     void ActivateScene(std::string name, std::vector<SceneObject*> roots);
-    void ActivateTrees(const std::vector<SceneObject*>& roots);
+    void ActivateTrees(std::span<SceneObject* const> roots);
     void UpdateActiveFlags(SceneObject& object, bool parentActive,
                            std::vector<SceneObject*>& changed);
     SceneObject* Place(SceneObject* copy, const glm::vec3* position, const glm::quat* rotation,
@@ -275,6 +277,7 @@ class World {
     std::vector<SceneObject*> destroyed_;  // destroyed objects not yet deleted
     std::vector<std::unique_ptr<Component>> destroyedComponents_;  // the same for components
     size_t liveCount_ = 0;
+    std::vector<SceneObject*> activityChanges_;  // ActivateTrees' objects whose activity changed
     std::string sceneName_;
 
     std::unique_ptr<detail::HookLists> hooks_;

@@ -144,7 +144,7 @@ SceneObject* World::Place(SceneObject* copy, const glm::vec3* position, const gl
     }
     if (position) copy->transform_.SetPosition(*position);
     if (rotation) copy->transform_.SetRotation(*rotation);
-    AttachAndActivate({copy});
+    AttachAndActivate(*copy);
     return copy;
 }
 
