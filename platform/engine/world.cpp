@@ -12,7 +12,6 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;  // as for routines
 constexpr int kMaxFixedStepsPerFrame = 8;
 
 // Marks the world busy while a frame or a load runs hooks.
