@@ -308,7 +308,9 @@ void World::Destroy(Component* component, float delay) {
 
 void World::DestroyNow(SceneObject& object) {
     if (object.destroyed_) return;
-    std::vector<SceneObject*> tree;
+    // Taken from the scratch and given back at the end, so that a nested call cannot share it.
+    std::vector<SceneObject*> tree = std::move(destroyTreeScratch_);
+    tree.clear();
     CollectTree(object, tree);
     for (SceneObject* o : tree) {
         o->destroyed_ = true;
@@ -368,6 +370,7 @@ void World::DestroyNow(SceneObject& object) {
         o->inWorld_ = false;
         destroyed_.push_back(o);
     }
+    destroyTreeScratch_ = std::move(tree);
 }
 
 void World::DeleteDestroyed() {
@@ -423,19 +426,23 @@ void World::ProcessDestroys() {
         delayedDestroys_[i] = delayedDestroys_.back();
         delayedDestroys_.pop_back();
     }
-    // Hooks run here may destroy more: repeat until nothing is left.
+    // Hooks run here may destroy more: repeat until nothing is left. Each batch is swapped
+    // with the scratch, so the buffers go round instead of being freed and made again.
+    std::vector<HandleBase> batch = std::move(destroyBatchScratch_);
     while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
-        std::vector<HandleBase> components;
-        components.swap(pendingComponentDestroys_);
-        for (const HandleBase& h : components) {
+        batch.clear();
+        batch.swap(pendingComponentDestroys_);
+        for (const HandleBase& h : batch) {
             if (void* c = detail::ResolveSlot(h.Slot())) DestroyNow(*static_cast<Component*>(c));
         }
-        std::vector<HandleBase> objects;
-        objects.swap(pendingObjectDestroys_);
-        for (const HandleBase& h : objects) {
+        batch.clear();
+        batch.swap(pendingObjectDestroys_);
+        for (const HandleBase& h : batch) {
             if (void* o = detail::ResolveSlot(h.Slot())) DestroyNow(*static_cast<SceneObject*>(o));
         }
     }
+    batch.clear();
+    destroyBatchScratch_ = std::move(batch);
     DeleteDestroyed();
 }
 

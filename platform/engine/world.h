@@ -287,6 +287,8 @@ class World {
     std::vector<HandleBase> pendingObjectDestroys_;
     std::vector<HandleBase> pendingComponentDestroys_;
     std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<HandleBase> destroyBatchScratch_;   // reused by ProcessDestroys
+    std::vector<SceneObject*> destroyTreeScratch_;  // reused by DestroyNow
 
     std::string pendingScene_;
     bool hasPendingScene_ = false;
