@@ -21,6 +21,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -225,6 +226,9 @@ class World {
     /// Moves a root to a position among the roots.
     void SetRootIndex(SceneObject& root, size_t index);
 
+    /// A slot of an original and the slot of its copy.
+    using SlotPair = std::pair<detail::SlotId, detail::SlotId>;
+
   private:
     friend class SceneObject;
     struct PhaseEntry {
@@ -297,6 +301,8 @@ class World {
     std::unordered_map<std::string, Handle<SceneObject>> templates_;
     std::unordered_map<std::string, std::string> templateErrors_;
     std::vector<std::string> templatesLoading_;  // to catch a template that contains itself
+    std::vector<SlotPair> cloneSlotScratch_;     // reused by CloneDetached
+    std::vector<Component*> cloneCopyScratch_;   // reused by CloneDetached
 
     std::vector<PhaseEntry> phases_[static_cast<size_t>(FramePhase::Count)];
     int nextPhaseId_ = 1;
