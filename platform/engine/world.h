@@ -2,11 +2,11 @@
 // The running engine: scene objects, time, frame stepping, scenes, templates and services.
 //
 // One frame (Step) runs, in order: input phase → start pass (Start of new components) → fixed
-// steps (physics phase, FixedUpdate hooks, contacts phase, per 0.02 s of scaled time) → Update
-// hooks → routines → delayed calls → tweens phase → animation phase → LateUpdate hooks →
-// visibility phase → render phase → end-of-frame routines → deferred destroys → pending scene
-// switch. Services (physics, tweens, animation, render, ...) plug into the phases with
-// AddPhaseCallback and hang off the world with AddService.
+// steps (physics phase, FixedUpdate hooks, contacts phase, per 0.02 s of scaled time) → start
+// pass for what the fixed steps made → Update hooks → routines → delayed calls → tweens phase →
+// animation phase → LateUpdate hooks → visibility phase → render phase → end-of-frame routines
+// → deferred destroys → pending scene switch. Services (physics, tweens, animation, render, ...)
+// plug into the phases with AddPhaseCallback and hang off the world with AddService.
 
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
