@@ -190,10 +190,25 @@ void World::RefreshComponent(Component& c) {
         hooks_->Join(c);
         detail::GuardHook(c, "OnEnable", [&c] { c.OnEnable(); });
     } else if (!want && c.live_) {
-        c.live_ = false;
-        hooks_->Leave(c);
-        detail::GuardHook(c, "OnDisable", [&c] { c.OnDisable(); });
+        Disable(c);
     }
+}
+
+void World::Disable(Component& c) {
+    c.live_ = false;
+    hooks_->Leave(c);
+    detail::GuardHook(c, "OnDisable", [&c] { c.OnDisable(); });
+}
+
+void World::Retire(Component& c) {
+    routines_->StopAll(c);
+    invokes_->Cancel(c, 0);
+    hooks_->Leave(c);
+    c.destroyed_ = true;
+    c.object_->MuteMessages(c);
+    if (c.awoken_) detail::GuardHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
+    routines_->StopAll(c);  // in case OnDestroy started one
+    invokes_->Cancel(c, 0);
 }
 
 void World::Reparent(SceneObject& object, SceneObject* parent) {
@@ -319,25 +334,12 @@ void World::DestroyNow(SceneObject& object) {
     }
     for (SceneObject* o : tree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (!c.live_) continue;
-            c.live_ = false;
-            hooks_->Leave(c);
-            detail::GuardHook(c, "OnDisable", [&c] { c.OnDisable(); });
+            if (o->components_[i]->live_) Disable(*o->components_[i]);
         }
     }
     for (SceneObject* o : tree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (c.destroyed_) continue;
-            routines_->StopAll(c);
-            invokes_->Cancel(c, 0);
-            hooks_->Leave(c);
-            c.destroyed_ = true;
-            o->MuteMessages(c);
-            if (c.awoken_) detail::GuardHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
-            routines_->StopAll(c);  // in case OnDestroy started one
-            invokes_->Cancel(c, 0);
+            if (!o->components_[i]->destroyed_) Retire(*o->components_[i]);
         }
     }
     // What the hooks put below the tree meanwhile never woke (the tree was inactive): it goes
@@ -385,19 +387,8 @@ void World::DeleteDestroyed() {
 
 void World::DestroyNow(Component& c) {
     if (c.destroyed_) return;
-    if (c.live_) {
-        c.live_ = false;
-        hooks_->Leave(c);
-        detail::GuardHook(c, "OnDisable", [&c] { c.OnDisable(); });
-    }
-    routines_->StopAll(c);
-    invokes_->Cancel(c, 0);
-    c.destroyed_ = true;
-    c.object_->MuteMessages(c);
-    if (c.awoken_) detail::GuardHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
-    routines_->StopAll(c);
-    invokes_->Cancel(c, 0);
-    hooks_->Leave(c);
+    if (c.live_) Disable(c);
+    Retire(c);
     c.object_->DropDispatch(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });

@@ -252,6 +252,10 @@ class World {
     void DestroyNow(SceneObject& object);
     void DeleteDestroyed();
     void DestroyNow(Component& component);
+    /// Takes a live component off its hook lists and runs OnDisable.
+    void Disable(Component& component);
+    /// Ends a component's routines, delayed calls, hooks and messages, then runs OnDestroy.
+    void Retire(Component& component);
     void UnloadSceneObjects();
     void ActivateScene(std::string name, std::vector<SceneObject*> roots);
     void ActivateTrees(std::span<SceneObject* const> roots);
