@@ -1,6 +1,7 @@
 // One frame of update hooks over 10,000 components against a plain loop of the same virtual
 // calls, one frame that resumes 10,000 waiting routines, and one that ends them with their
-// objects.
+// objects; one that hides and shows 1,000 objects as a pool does, and one that spawns and
+// removes 100 small trees.
 #include "platform/engine/engine.h"
 
 #include <benchmark/benchmark.h>
@@ -91,5 +92,48 @@ void BM_DestroyingObjectsWith10kRoutines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_DestroyingObjectsWith10kRoutines)->Unit(benchmark::kMicrosecond);
+
+// A frame in which a pool takes back and hands out 1,000 objects, switching them off and on.
+void BM_TogglingActive1k(benchmark::State& state) {
+    engine::World world;
+    std::vector<engine::SceneObject*> objects;
+    for (int i = 0; i < 1000; ++i) {
+        engine::SceneObject* o = world.CreateObject("P");
+        o->AddComponent<Mover>();
+        objects.push_back(o);
+    }
+    world.Step(kFrame);
+    for (auto _ : state) {
+        for (engine::SceneObject* o : objects) o->SetActive(false);
+        for (engine::SceneObject* o : objects) o->SetActive(true);
+        world.Step(kFrame);  // closes the holes the hook lists got
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_TogglingActive1k)->Unit(benchmark::kMicrosecond);
+
+// A frame that copies 100 three-object trees (as spawned shots or effects) and one that ends
+// them.
+void BM_Spawning100Trees(benchmark::State& state) {
+    engine::World world;
+    engine::SceneObject* original = world.CreateObject("Shot");
+    original->AddComponent<Mover>();
+    for (int i = 0; i < 2; ++i) {
+        engine::SceneObject* part = world.CreateObject("Part");
+        part->AddComponent<Mover>();
+        part->Transform().SetParent(&original->Transform());
+    }
+    std::vector<engine::SceneObject*> copies;
+    for (auto _ : state) {
+        copies.clear();
+        for (int i = 0; i < 100; ++i) copies.push_back(world.Instantiate(*original));
+        world.Step(kFrame);
+        for (engine::SceneObject* copy : copies) world.Destroy(copy);
+        world.Step(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_Spawning100Trees)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

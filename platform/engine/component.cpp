@@ -7,6 +7,18 @@
 #include "platform/engine/world.h"
 
 namespace engine {
+namespace {
+
+// The method a delayed call names, or null (logged) when the type has no method of that name.
+const MethodInfo* InvokableMethod(const TypeInfo& type, MethodName method) {
+    const MethodInfo* m = type.FindMethod(method);
+    if (!m) {
+        Log::Error("Trying to Invoke method: {}.{} couldn't be called.", type.Name(), method.text);
+    }
+    return m;
+}
+
+}  // namespace
 
 Component::Component() : slot_(detail::AcquireSlot(this)) {}
 
@@ -45,23 +57,15 @@ void Component::SendMessageUpwards(MethodName method, MessageArg arg) const {
 }
 
 void Component::Invoke(MethodName method, float seconds) {
-    const MethodInfo* m = type_->FindMethod(method);
-    if (!m) {
-        Log::Error("Trying to Invoke method: {}.{} couldn't be called.", type_->Name(),
-                   method.text);
-        return;
+    if (const MethodInfo* m = InvokableMethod(*type_, method)) {
+        GetWorld().Invokes().Add(*this, *m, seconds, 0, false);
     }
-    GetWorld().Invokes().Add(*this, *m, seconds, 0, false);
 }
 
 void Component::InvokeRepeating(MethodName method, float delay, float rate) {
-    const MethodInfo* m = type_->FindMethod(method);
-    if (!m) {
-        Log::Error("Trying to Invoke method: {}.{} couldn't be called.", type_->Name(),
-                   method.text);
-        return;
+    if (const MethodInfo* m = InvokableMethod(*type_, method)) {
+        GetWorld().Invokes().Add(*this, *m, delay, rate, true);
     }
-    GetWorld().Invokes().Add(*this, *m, delay, rate, true);
 }
 
 void Component::CancelInvoke(MethodName method) {

@@ -5,8 +5,6 @@
 
 namespace engine::detail {
 
-constexpr double kTimeEpsilon = 1e-6;  // as for routines
-
 void InvokeQueue::Add(Component& owner, const MethodInfo& method, float delay, float rate,
                       bool repeating) {
     entries_.push_back({&owner, &method, clock_.time + delay, rate, repeating, true});

@@ -8,10 +8,6 @@
 
 namespace engine {
 
-// Scaled-time waits end when the clock is within this of their end, so that sums of frame
-// times such as 60 x 1/60 reach a one-second wait in the 60th frame.
-constexpr double kTimeEpsilon = 1e-6;
-
 Routine Routine::promise_type::get_return_object() noexcept {
     return Routine(CoHandle::from_promise(*this));
 }

@@ -30,6 +30,11 @@ uint64_t FrameCount();
 bool InFixedStep();
 }  // namespace Time
 
+/// Scaled-time waits (routines, delayed calls, delayed destroys, fixed steps) end when the clock
+/// is within this of their end, so that sums of frame times such as 60 x 1/60 reach a one-second
+/// wait in the 60th frame.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 /// The clock that a world keeps; Time:: reads the current world's clock.
 struct Clock {
     double time = 0;              ///< scaled seconds

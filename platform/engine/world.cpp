@@ -12,7 +12,6 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;  // as for routines
 constexpr int kMaxFixedStepsPerFrame = 8;
 
 // Marks the world busy while a frame or a load runs hooks.
@@ -91,7 +90,7 @@ SceneObject* World::NewDetachedObject(std::string name) {
 
 SceneObject* World::CreateObject(std::string name) {
     SceneObject* object = NewDetachedObject(std::move(name));
-    AttachAndActivate({object});
+    AttachAndActivate(*object);
     return object;
 }
 
@@ -118,33 +117,42 @@ void World::DeleteDetached(SceneObject* root) {
     for (SceneObject* o : tree) DeleteObject(o);
 }
 
-void World::AttachAndActivate(const std::vector<SceneObject*>& roots) {
-    std::vector<SceneObject*> tree;
+void World::AttachAndActivate(std::span<SceneObject* const> roots) {
+    auto join = [this](auto& self, SceneObject& o) -> void {
+        o.inWorld_ = true;
+        o.isTemplate_ = false;
+        ++liveCount_;
+        for (Transform* child : o.transform_.children_) self(self, child->Object());
+    };
     for (SceneObject* root : roots) {
-        const size_t first = tree.size();
-        CollectTree(*root, tree);
-        for (size_t i = first; i < tree.size(); ++i) {
-            tree[i]->inWorld_ = true;
-            tree[i]->isTemplate_ = false;
-            ++liveCount_;
-        }
+        join(join, *root);
         if (!root->transform_.parent_) roots_.push_back(root);
     }
     ActivateTrees(roots);
 }
 
-void World::RefreshActivity(SceneObject& object) {
-    ActivateTrees({&object});
+void World::AttachAndActivate(SceneObject& root) {
+    SceneObject* roots[] = {&root};
+    AttachAndActivate(roots);
 }
 
-void World::ActivateTrees(const std::vector<SceneObject*>& roots) {
-    // Every flag first, so that hooks already see the whole tree as it now is.
-    std::vector<SceneObject*> changed;
+void World::RefreshActivity(SceneObject& object) {
+    SceneObject* roots[] = {&object};
+    ActivateTrees(roots);
+}
+
+void World::ActivateTrees(std::span<SceneObject* const> roots) {
+    // Every flag first, so that hooks already see the whole tree as it now is. The hooks may
+    // change activity again: those nested calls stack their changes above these.
+    std::vector<SceneObject*>& changed = activityChanges_;
+    const size_t first = changed.size();
     for (SceneObject* root : roots) {
         const SceneObject* parent = root->Parent();
         UpdateActiveFlags(*root, parent ? parent->activeInHierarchy_ : true, changed);
     }
-    for (SceneObject* o : changed) {
+    const size_t end = changed.size();
+    for (size_t k = first; k < end; ++k) {
+        SceneObject* o = changed[k];
         if (!o->activeInHierarchy_) {
             for (size_t i = 0; i < o->components_.size(); ++i) {
                 routines_->StopAll(*o->components_[i]);
@@ -152,6 +160,7 @@ void World::ActivateTrees(const std::vector<SceneObject*>& roots) {
         }
         for (size_t i = 0; i < o->components_.size(); ++i) RefreshComponent(*o->components_[i]);
     }
+    changed.resize(first);
 }
 
 void World::UpdateActiveFlags(SceneObject& object, bool parentActive,
@@ -181,10 +190,25 @@ void World::RefreshComponent(Component& c) {
         hooks_->Join(c);
         detail::GuardHook(c, "OnEnable", [&c] { c.OnEnable(); });
     } else if (!want && c.live_) {
-        c.live_ = false;
-        hooks_->Leave(c);
-        detail::GuardHook(c, "OnDisable", [&c] { c.OnDisable(); });
+        Disable(c);
     }
+}
+
+void World::Disable(Component& c) {
+    c.live_ = false;
+    hooks_->Leave(c);
+    detail::GuardHook(c, "OnDisable", [&c] { c.OnDisable(); });
+}
+
+void World::Retire(Component& c) {
+    routines_->StopAll(c);
+    invokes_->Cancel(c, 0);
+    hooks_->Leave(c);
+    c.destroyed_ = true;
+    c.object_->MuteMessages(c);
+    if (c.awoken_) detail::GuardHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
+    routines_->StopAll(c);  // in case OnDestroy started one
+    invokes_->Cancel(c, 0);
 }
 
 void World::Reparent(SceneObject& object, SceneObject* parent) {
@@ -213,7 +237,7 @@ void World::Reparent(SceneObject& object, SceneObject* parent) {
         roots_.push_back(&object);
     }
     if (parent && parent->inWorld_ && !object.inWorld_) {
-        AttachAndActivate({&object});  // a detached copy joins the world
+        AttachAndActivate(object);  // a detached copy joins the world
     } else if (object.inWorld_) {
         RefreshActivity(object);
     }
@@ -299,7 +323,9 @@ void World::Destroy(Component* component, float delay) {
 
 void World::DestroyNow(SceneObject& object) {
     if (object.destroyed_) return;
-    std::vector<SceneObject*> tree;
+    // Taken from the scratch and given back at the end, so that a nested call cannot share it.
+    std::vector<SceneObject*> tree = std::move(destroyTreeScratch_);
+    tree.clear();
     CollectTree(object, tree);
     for (SceneObject* o : tree) {
         o->destroyed_ = true;
@@ -308,25 +334,12 @@ void World::DestroyNow(SceneObject& object) {
     }
     for (SceneObject* o : tree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (!c.live_) continue;
-            c.live_ = false;
-            hooks_->Leave(c);
-            detail::GuardHook(c, "OnDisable", [&c] { c.OnDisable(); });
+            if (o->components_[i]->live_) Disable(*o->components_[i]);
         }
     }
     for (SceneObject* o : tree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (c.destroyed_) continue;
-            routines_->StopAll(c);
-            invokes_->Cancel(c, 0);
-            hooks_->Leave(c);
-            c.destroyed_ = true;
-            o->MuteMessages(c);
-            if (c.awoken_) detail::GuardHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
-            routines_->StopAll(c);  // in case OnDestroy started one
-            invokes_->Cancel(c, 0);
+            if (!o->components_[i]->destroyed_) Retire(*o->components_[i]);
         }
     }
     // What the hooks put below the tree meanwhile never woke (the tree was inactive): it goes
@@ -359,6 +372,7 @@ void World::DestroyNow(SceneObject& object) {
         o->inWorld_ = false;
         destroyed_.push_back(o);
     }
+    destroyTreeScratch_ = std::move(tree);
 }
 
 void World::DeleteDestroyed() {
@@ -373,19 +387,8 @@ void World::DeleteDestroyed() {
 
 void World::DestroyNow(Component& c) {
     if (c.destroyed_) return;
-    if (c.live_) {
-        c.live_ = false;
-        hooks_->Leave(c);
-        detail::GuardHook(c, "OnDisable", [&c] { c.OnDisable(); });
-    }
-    routines_->StopAll(c);
-    invokes_->Cancel(c, 0);
-    c.destroyed_ = true;
-    c.object_->MuteMessages(c);
-    if (c.awoken_) detail::GuardHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
-    routines_->StopAll(c);
-    invokes_->Cancel(c, 0);
-    hooks_->Leave(c);
+    if (c.live_) Disable(c);
+    Retire(c);
     c.object_->DropDispatch(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
@@ -414,19 +417,23 @@ void World::ProcessDestroys() {
         delayedDestroys_[i] = delayedDestroys_.back();
         delayedDestroys_.pop_back();
     }
-    // Hooks run here may destroy more: repeat until nothing is left.
+    // Hooks run here may destroy more: repeat until nothing is left. Each batch is swapped
+    // with the scratch, so the buffers go round instead of being freed and made again.
+    std::vector<HandleBase> batch = std::move(destroyBatchScratch_);
     while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
-        std::vector<HandleBase> components;
-        components.swap(pendingComponentDestroys_);
-        for (const HandleBase& h : components) {
+        batch.clear();
+        batch.swap(pendingComponentDestroys_);
+        for (const HandleBase& h : batch) {
             if (void* c = detail::ResolveSlot(h.Slot())) DestroyNow(*static_cast<Component*>(c));
         }
-        std::vector<HandleBase> objects;
-        objects.swap(pendingObjectDestroys_);
-        for (const HandleBase& h : objects) {
+        batch.clear();
+        batch.swap(pendingObjectDestroys_);
+        for (const HandleBase& h : batch) {
             if (void* o = detail::ResolveSlot(h.Slot())) DestroyNow(*static_cast<SceneObject*>(o));
         }
     }
+    batch.clear();
+    destroyBatchScratch_ = std::move(batch);
     DeleteDestroyed();
 }
 

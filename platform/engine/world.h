@@ -2,11 +2,11 @@
 // The running engine: scene objects, time, frame stepping, scenes, templates and services.
 //
 // One frame (Step) runs, in order: input phase → start pass (Start of new components) → fixed
-// steps (physics phase, FixedUpdate hooks, contacts phase, per 0.02 s of scaled time) → Update
-// hooks → routines → delayed calls → tweens phase → animation phase → LateUpdate hooks →
-// visibility phase → render phase → end-of-frame routines → deferred destroys → pending scene
-// switch. Services (physics, tweens, animation, render, ...) plug into the phases with
-// AddPhaseCallback and hang off the world with AddService.
+// steps (physics phase, FixedUpdate hooks, contacts phase, per 0.02 s of scaled time) → start
+// pass for what the fixed steps made → Update hooks → routines → delayed calls → tweens phase →
+// animation phase → LateUpdate hooks → visibility phase → render phase → end-of-frame routines
+// → deferred destroys → pending scene switch. Services (physics, tweens, animation, render, ...)
+// plug into the phases with AddPhaseCallback and hang off the world with AddService.
 
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
@@ -16,10 +16,12 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -203,7 +205,8 @@ class World {
     /// Makes a new object not yet in the world (loads, clones, templates).
     SceneObject* NewDetachedObject(std::string name);
     /// Puts detached roots into the world and runs their creation hooks.
-    void AttachAndActivate(const std::vector<SceneObject*>& roots);
+    void AttachAndActivate(std::span<SceneObject* const> roots);
+    void AttachAndActivate(SceneObject& root);
     /// Deletes a detached tree without hooks.
     void DeleteDetached(SceneObject* root);
     /// Copies a tree as a detached tree; references inside point inside the copy.
@@ -222,6 +225,9 @@ class World {
     size_t RootIndex(const SceneObject& root) const;
     /// Moves a root to a position among the roots.
     void SetRootIndex(SceneObject& root, size_t index);
+
+    /// A slot of an original and the slot of its copy.
+    using SlotPair = std::pair<detail::SlotId, detail::SlotId>;
 
   private:
     friend class SceneObject;
@@ -246,9 +252,13 @@ class World {
     void DestroyNow(SceneObject& object);
     void DeleteDestroyed();
     void DestroyNow(Component& component);
+    /// Takes a live component off its hook lists and runs OnDisable.
+    void Disable(Component& component);
+    /// Ends a component's routines, delayed calls, hooks and messages, then runs OnDestroy.
+    void Retire(Component& component);
     void UnloadSceneObjects();
     void ActivateScene(std::string name, std::vector<SceneObject*> roots);
-    void ActivateTrees(const std::vector<SceneObject*>& roots);
+    void ActivateTrees(std::span<SceneObject* const> roots);
     void UpdateActiveFlags(SceneObject& object, bool parentActive,
                            std::vector<SceneObject*>& changed);
     SceneObject* Place(SceneObject* copy, const glm::vec3* position, const glm::quat* rotation,
@@ -275,6 +285,7 @@ class World {
     std::vector<SceneObject*> destroyed_;  // destroyed objects not yet deleted
     std::vector<std::unique_ptr<Component>> destroyedComponents_;  // the same for components
     size_t liveCount_ = 0;
+    std::vector<SceneObject*> activityChanges_;  // ActivateTrees' objects whose activity changed
     std::string sceneName_;
 
     std::unique_ptr<detail::HookLists> hooks_;
@@ -284,6 +295,8 @@ class World {
     std::vector<HandleBase> pendingObjectDestroys_;
     std::vector<HandleBase> pendingComponentDestroys_;
     std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<HandleBase> destroyBatchScratch_;   // reused by ProcessDestroys
+    std::vector<SceneObject*> destroyTreeScratch_;  // reused by DestroyNow
 
     std::string pendingScene_;
     bool hasPendingScene_ = false;
@@ -292,6 +305,8 @@ class World {
     std::unordered_map<std::string, Handle<SceneObject>> templates_;
     std::unordered_map<std::string, std::string> templateErrors_;
     std::vector<std::string> templatesLoading_;  // to catch a template that contains itself
+    std::vector<SlotPair> cloneSlotScratch_;     // reused by CloneDetached
+    std::vector<Component*> cloneCopyScratch_;   // reused by CloneDetached
 
     std::vector<PhaseEntry> phases_[static_cast<size_t>(FramePhase::Count)];
     int nextPhaseId_ = 1;

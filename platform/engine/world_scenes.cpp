@@ -7,7 +7,6 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -27,14 +26,21 @@ std::vector<SceneObject*> BuildFile(World& world, const std::string& relative,
     return build.TakeRoots();
 }
 
-// Points references that led into the original tree at the matching part of the copy.
+// Points references that led into the original tree at the matching part of the copy, given
+// the (original, copy) slots sorted by the original's index.
 class CopyRemapper : public RefVisitor {
   public:
-    std::unordered_map<uint32_t, std::pair<detail::SlotId, detail::SlotId>> map;
+    explicit CopyRemapper(const std::vector<World::SlotPair>& pairs) : pairs_(pairs) {}
     void OnHandle(HandleBase& handle, const RefTarget&) override {
-        auto it = map.find(handle.Slot().index);
-        if (it != map.end() && it->second.first == handle.Slot()) handle.SetSlot(it->second.second);
+        const detail::SlotId slot = handle.Slot();
+        auto it = std::lower_bound(
+            pairs_.begin(), pairs_.end(), slot.index,
+            [](const World::SlotPair& p, uint32_t index) { return p.first.index < index; });
+        if (it != pairs_.end() && it->first == slot) handle.SetSlot(it->second);
     }
+
+  private:
+    const std::vector<World::SlotPair>& pairs_;
 };
 
 }  // namespace
@@ -99,8 +105,11 @@ bool World::IsTemplateLoading(std::string_view templateName) const {
 }
 
 SceneObject* World::CloneDetached(SceneObject& original) {
-    CopyRemapper remap;
-    std::vector<Component*> copies;
+    // Taken from the scratch and given back at the end, so that a nested call cannot share it.
+    std::vector<SlotPair> slots = std::move(cloneSlotScratch_);
+    std::vector<Component*> copies = std::move(cloneCopyScratch_);
+    slots.clear();
+    copies.clear();
     // Copies one object and everything below it.
     auto copyTree = [&](auto& self, SceneObject& src, SceneObject* parent) -> SceneObject* {
         SceneObject* dst = NewDetachedObject(src.Name());
@@ -111,22 +120,27 @@ SceneObject* World::CloneDetached(SceneObject& original) {
         dst->transform_.SetLocalPositionAndRotation(st.LocalPosition(), st.LocalRotation());
         dst->transform_.SetLocalScale(st.LocalScale());
         if (parent) Reparent(*dst, parent);
-        remap.map[src.HandleSlot().index] = {src.HandleSlot(), dst->HandleSlot()};
+        slots.emplace_back(src.HandleSlot(), dst->HandleSlot());
         for (const auto& c : src.components_) {
             if (c->destroyed_) continue;
             Component* copy = dst->Attach(c->Type().Create());
             CopyFields(c->Type(), copy->ReflectedSelf(), c->ReflectedSelf());
             copy->enabled_ = c->enabled_;
-            remap.map[c->HandleSlot().index] = {c->HandleSlot(), copy->HandleSlot()};
+            slots.emplace_back(c->HandleSlot(), copy->HandleSlot());
             copies.push_back(copy);
         }
         for (Transform* child : st.children_) self(self, child->Object(), dst);
         return dst;
     };
     SceneObject* root = copyTree(copyTree, original, nullptr);
+    std::sort(slots.begin(), slots.end(),
+              [](const SlotPair& a, const SlotPair& b) { return a.first.index < b.first.index; });
+    CopyRemapper remap(slots);
     for (Component* c : copies) {
         if (c->Type().HasReferences()) VisitFields(c->Type(), c->ReflectedSelf(), remap);
     }
+    cloneSlotScratch_ = std::move(slots);
+    cloneCopyScratch_ = std::move(copies);
     return root;
 }
 
@@ -144,7 +158,7 @@ SceneObject* World::Place(SceneObject* copy, const glm::vec3* position, const gl
     }
     if (position) copy->transform_.SetPosition(*position);
     if (rotation) copy->transform_.SetRotation(*rotation);
-    AttachAndActivate({copy});
+    AttachAndActivate(*copy);
     return copy;
 }
 

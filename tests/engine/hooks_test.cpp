@@ -121,6 +121,40 @@ TEST_F(HooksTest, ChangesDuringUpdateTakeEffectSafely) {
                        "E.Update", "N.Update", "E.LateUpdate", "N.LateUpdate"}));
 }
 
+// Switches another object on or off from its own OnEnable and OnDisable (once it has one).
+class Switcher : public Component {
+  public:
+    SceneObject* other = nullptr;
+    void OnEnable() override {
+        Calls().push_back("S.OnEnable");
+        if (other) other->SetActive(true);
+    }
+    void OnDisable() override {
+        Calls().push_back("S.OnDisable");
+        if (other) other->SetActive(false);
+    }
+};
+
+TEST_F(HooksTest, ActivityChangedFromAHookLeavesTheRestOfTheTreeToFinish) {
+    SceneObject* parent = world().CreateObject("P");
+    SceneObject* first = world().CreateObject("S");
+    first->Transform().SetParent(&parent->Transform());
+    SceneObject* second = world().CreateObject("B");
+    second->Transform().SetParent(&parent->Transform());
+    AddRecorder(*second, "B");
+    SceneObject* other = world().CreateObject("O");
+    AddRecorder(*other, "O");
+    first->AddComponent<Switcher>()->other = other;
+    TakeCalls();
+
+    parent->SetActive(false);
+    EXPECT_EQ(TakeCalls(), (Strings{"S.OnDisable", "O.OnDisable", "B.OnDisable"}));
+    parent->SetActive(true);
+    EXPECT_EQ(TakeCalls(), (Strings{"S.OnEnable", "O.OnEnable", "B.OnEnable"}));
+    EXPECT_TRUE(second->ActiveInHierarchy());
+    EXPECT_TRUE(other->ActiveInHierarchy());
+}
+
 TEST_F(HooksTest, InactiveObjectsWaitForActivationAndDestroyWithoutHooks) {
     SceneObject* parent = world().CreateObject("P");
     parent->SetActive(false);
