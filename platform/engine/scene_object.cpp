@@ -27,6 +27,13 @@ void SceneObject::SetActive(bool active) {
     if (inWorld_) world_->RefreshActivity(*this);
 }
 
+void SceneObject::SetStatic(bool isStatic, bool recursive) {
+    static_ = isStatic;
+    if (!recursive) return;
+    for (engine::Transform* child : transform_.Children())
+        child->Object().SetStatic(isStatic, true);
+}
+
 SceneObject* SceneObject::Parent() const {
     return transform_.Parent() ? &transform_.Parent()->Object() : nullptr;
 }
