@@ -8,6 +8,7 @@
 #include "platform/engine/scene_build.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -489,6 +490,10 @@ void World::RunFixedSteps() {
         clock_.inFixedStep = false;
     }
     if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0;
+    // A step may run up to kTimeEpsilon early, leaving a hair below zero.
+    const double fraction = std::max(fixedAccumulator_, 0.0) / step;
+    clock_.fixedInterpolation =
+        fraction < 1.0 ? std::min(static_cast<float>(fraction), std::nextafter(1.0f, 0.0f)) : 0.0f;
 }
 
 int World::AddPhaseCallback(FramePhase phase, PhaseCallback callback, int order) {
