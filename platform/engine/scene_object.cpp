@@ -34,6 +34,12 @@ void SceneObject::SetStatic(bool isStatic, bool recursive) {
         child->Object().SetStatic(isStatic, true);
 }
 
+std::string ObjectPath(const SceneObject& object) {
+    std::string path = object.Name();
+    for (const SceneObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
 SceneObject* SceneObject::Parent() const {
     return transform_.Parent() ? &transform_.Parent()->Object() : nullptr;
 }

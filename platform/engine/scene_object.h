@@ -161,6 +161,9 @@ class SceneObject {
     std::vector<MethodDispatch> dispatch_;
 };
 
+/// The "a/b/c" path of an object from its root, for messages.
+std::string ObjectPath(const SceneObject& object);
+
 // --- template definitions ---
 
 template <class T>

@@ -21,15 +21,31 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const {
     return nullptr;
 }
 
-void TypeInfo::AddField(FieldInfo field) {
-    for (FieldInfo& f : fields_) {
-        if (f.name == field.name) {  // a subclass redescribes a base field
-            f = std::move(field);
-            return;
+size_t TypeInfo::AddField(FieldInfo field) {
+    if (field.ops->visit) hasReferences_ = true;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].name == field.name) {  // a subclass redescribes a base field
+            fields_[i] = std::move(field);
+            return i;
         }
     }
-    if (field.ops->visit) hasReferences_ = true;
     fields_.push_back(std::move(field));
+    return fields_.size() - 1;
+}
+
+void TypeInfo::SetFieldRules(size_t index, const FieldRules& rules) {
+    fields_[index].rules = rules;
+    if (rules.Any()) hasContract_ = true;
+}
+
+size_t TypeInfo::AddBinding(BindingInfo binding) {
+    hasContract_ = true;
+    bindings_.push_back(std::move(binding));
+    return bindings_.size() - 1;
+}
+
+void TypeInfo::SetBindingOptional(size_t index) {
+    bindings_[index].required = false;
 }
 
 void TypeInfo::AddMethod(MethodInfo method) {

@@ -1,6 +1,7 @@
 #include "platform/engine/world.h"
 
 #include "platform/engine/builtin_components.h"
+#include "platform/engine/component_contract.h"
 #include "platform/engine/hook_lists.h"
 #include "platform/engine/invoke_queue.h"
 #include "platform/engine/log.h"
@@ -183,6 +184,7 @@ void World::RefreshComponent(Component& c) {
     SceneObject& o = *c.object_;
     if (!c.awoken_ && o.activeInHierarchy_) {
         c.awoken_ = true;
+        if (c.Type().HasContract()) detail::ApplyContract(c);
         detail::GuardHook(c, "Awake", [&c] { c.Awake(); });
     }
     const bool want = c.awoken_ && o.activeInHierarchy_ && c.enabled_ && !c.destroyed_;
@@ -560,6 +562,16 @@ void World::ForEachAwokenComponent(const std::function<void(Component&)>& call) 
 
 void World::NoteContentError(const std::string& message) {
     if (contentErrors_++ == 0) firstContentError_ = message;
+}
+
+void World::ReportContent(const std::string& message, bool isError) {
+    if (!contentReports_.insert(message).second) return;
+    if (!isError) {
+        Log::Warn("{}", message);
+        return;
+    }
+    Log::Error("content error: {}", message);
+    NoteContentError(message);
 }
 
 void World::SetApplicationPaused(bool paused) {
