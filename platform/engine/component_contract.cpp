@@ -29,25 +29,18 @@ std::string MissingTarget(const BindingInfo& b, const SceneObject* found) {
     return {};
 }
 
-void ClampField(Component& c, const FieldInfo& f, void* self) {
-    double was = 0;
-    if (!f.rules.clamp(f.Get(self), f.rules.min, f.rules.max, &was)) return;
-    WriteContext writing;
-    const std::string text = f.ops->write(f.Get(self), writing).dump();
-    c.GetWorld().ReportContent(
-        fmt::format("\"{}\": {}.{} is {}, outside {}..{}; clamped to {}", ObjectPath(c.Object()),
-                    c.Type().Name(), f.name, was, f.rules.min, f.rules.max, text),
-        false);
-}
-
 }  // namespace
 
 void ApplyContract(Component& c) {
     const TypeInfo& type = c.Type();
     void* self = c.ReflectedSelf();
     SceneObject& object = c.Object();
-    for (const FieldInfo& f : type.Fields()) {
-        if (f.rules.hasRange) ClampField(c, f, self);
+    std::vector<FieldRuleIssue> issues;
+    ApplyFieldRules(type, self, true, issues);
+    for (const FieldRuleIssue& issue : issues) {
+        c.GetWorld().ReportContent(fmt::format("\"{}\": {}.{} {}", ObjectPath(object), type.Name(),
+                                               issue.field->name, issue.message),
+                                   !issue.corrected);
     }
     for (const BindingInfo& b : type.Bindings()) {
         SceneObject* found = &object;
@@ -58,12 +51,6 @@ void ApplyContract(Component& c) {
         c.GetWorld().ReportContent(
             fmt::format("\"{}\": {}{}: {}; it stays empty", ObjectPath(object), type.Name(), member,
                         MissingTarget(b, found)),
-            true);
-    }
-    for (const FieldInfo& f : type.Fields()) {
-        if (!f.rules.mustNotBeEmpty || !f.rules.isEmpty(f.Get(self))) continue;
-        c.GetWorld().ReportContent(
-            fmt::format("\"{}\": {}.{} must not be empty", ObjectPath(object), type.Name(), f.name),
             true);
     }
 }

@@ -29,6 +29,10 @@
 //    .Field("skinName", &Hero::skinName).NonEmpty()    // strings and arrays must hold something
 //    .Field("bullet", &Hero::bullet).Required();       // references must point somewhere
 //
+// Records check their ranges and non-empty fields as they are read (a warning with the file
+// and JSON path for a clamp, a LoadError for an empty value); components check theirs, and
+// their required references, in the apply step below.
+//
 // and a component names, once, the children, objects and sibling components it needs:
 //
 //   t.Child("hpBar", &Hud::hpBar, "Canvas/HpFile")    // a descendant by path
@@ -422,22 +426,24 @@ class FieldBuilder : public TypeBuilder<T> {
         rules_.clamp = &detail::ClampNumber<M>;
         return Apply();
     }
-    /// An empty string or array is a content error.
+    /// An empty string or array is an error (a content error on components, a LoadError in
+    /// records).
     FieldBuilder& NonEmpty() {
         static_assert(
             requires(const M& v) { v.empty(); }, "NonEmpty is for strings and arrays");
+        rules_.nonEmpty = true;
         return MustHoldSomething();
     }
     /// A reference (Handle, asset reference) that points nowhere is a content error.
     FieldBuilder& Required() {
         static_assert(std::is_base_of_v<HandleBase, M> || std::is_base_of_v<AssetRefBase, M>,
                       "Required is for object, component and asset references");
+        rules_.required = true;
         return MustHoldSomething();
     }
 
   private:
     FieldBuilder& MustHoldSomething() {
-        rules_.mustNotBeEmpty = true;
         rules_.isEmpty = &detail::IsEmptyValue<M>;
         return Apply();
     }

@@ -4,6 +4,7 @@
 #include "platform/engine/type_builder.h"
 
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <memory>
@@ -140,6 +141,23 @@ void VisitFields(const TypeInfo& type, void* self, RefVisitor& visitor) {
         if (visitor.tracksPath) visitor.at.Push(std::string_view(f.name));
         f.ops->visit(f.Get(self), visitor);
         if (visitor.tracksPath) visitor.at.Pop();
+    }
+}
+
+void ApplyFieldRules(const TypeInfo& type, void* self, bool references,
+                     std::vector<FieldRuleIssue>& out) {
+    for (const FieldInfo& f : type.Fields()) {
+        const FieldRules& r = f.rules;
+        double was = 0;
+        if (r.hasRange && r.clamp(f.Get(self), r.min, r.max, &was)) {
+            WriteContext writing;
+            out.push_back({&f,
+                           fmt::format("is {}, outside {}..{}; clamped to {}", was, r.min, r.max,
+                                       f.ops->write(f.Get(self), writing).dump()),
+                           true});
+        }
+        if ((r.nonEmpty || (references && r.required)) && r.isEmpty(f.Get(self)))
+            out.push_back({&f, "must not be empty", false});
     }
 }
 

@@ -116,21 +116,22 @@ struct MemberStorage {
     }
 };
 
-/// What values a field takes; checked by the apply step before a component's Awake.
+/// What values a field takes (TypeBuilder's Range, NonEmpty and Required).
 struct FieldRules {
     /// Numbers: clamped into [min, max] with a warning.
     bool hasRange = false;
     double min = 0;
     double max = 0;
-    /// Strings and arrays that must hold something, references that must point somewhere:
-    /// reported as a content error when empty.
-    bool mustNotBeEmpty = false;
+    /// Strings and arrays that must hold something: an error when empty.
+    bool nonEmpty = false;
+    /// References that must point somewhere (checked on components, once they are resolved).
+    bool required = false;
     /// Clamps a number into [min, max]; false when it was inside. `was` gets the old value.
     bool (*clamp)(void* field, double min, double max, double* was) = nullptr;
     /// True when the string, array or reference is empty.
     bool (*isEmpty)(const void* field) = nullptr;
 
-    bool Any() const { return hasRange || mustNotBeEmpty; }
+    bool Any() const { return hasRange || nonEmpty || required; }
 };
 
 /// One authored field of a type.
@@ -327,5 +328,18 @@ nlohmann::json WriteFields(const TypeInfo& type, const void* self, WriteContext&
 void CopyFields(const TypeInfo& type, void* dst, const void* src);
 /// Visits every reference inside the fields of `self`.
 void VisitFields(const TypeInfo& type, void* self, RefVisitor& visitor);
+
+/// A value that broke its field's rules.
+struct FieldRuleIssue {
+    const FieldInfo* field;
+    /// "is 40, outside 1..10; clamped to 10" or "must not be empty".
+    std::string message;
+    /// True when the value was clamped (a warning); false when it is still wrong (an error).
+    bool corrected;
+};
+/// Clamps the numbers of `self` into their ranges and finds strings and arrays (and, with
+/// `references`, references) that must not be empty; appends what it met to `out`.
+void ApplyFieldRules(const TypeInfo& type, void* self, bool references,
+                     std::vector<FieldRuleIssue>& out);
 
 }  // namespace engine
