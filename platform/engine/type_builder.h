@@ -33,7 +33,7 @@
 // and JSON path for a clamp, a LoadError for an empty value); components check theirs, and
 // their required references, in the apply step below.
 //
-// and a component names, once, the children, objects and sibling components it needs:
+// A component also names, once, the children, objects and sibling components it needs:
 //
 //   t.Child("hpBar", &Hud::hpBar, "Canvas/HpFile")    // a descendant by path
 //    .Named("joystick", &Hud::joystick, "JoystickMove")  // the active object of that name
@@ -53,8 +53,9 @@
 // naming the object, component, field, value and range), resolves the bindings and reports a
 // missing required binding, an empty required field or reference as a content error naming
 // the object and the path (World::ContentErrorCount). The component is created all the same;
-// what is missing stays empty. Each distinct report is logged once. Bindings are optional
-// with .Optional(); they are not resolved again when the tree changes later.
+// what is missing stays empty. Each distinct report is logged once, so copies of one template
+// in one place report once. Bindings are required unless marked .Optional(); they are not
+// resolved again when the tree changes later.
 
 #include "platform/engine/component.h"
 #include "platform/engine/field_codecs.h"
