@@ -1,7 +1,7 @@
 // One frame of update hooks over 10,000 components against a plain loop of the same virtual
 // calls, one frame that resumes 10,000 waiting routines, and one that ends them with their
-// objects; one that hides and shows 1,000 objects as a pool does, and one that spawns and
-// removes 100 small trees.
+// objects; one that hides and shows 1,000 objects as a pool does, one that spawns and removes
+// 100 small trees (plain, and with bindings applied), and a read of a deep pose version.
 #include "platform/engine/engine.h"
 
 #include <benchmark/benchmark.h>
@@ -113,12 +113,28 @@ void BM_TogglingActive1k(benchmark::State& state) {
 }
 BENCHMARK(BM_TogglingActive1k)->Unit(benchmark::kMicrosecond);
 
+// A mover that names its parts and clamps its speed, as game components do.
+class BoundMover : public Mover {
+  public:
+    float speed = 1;
+    engine::SceneObject* part = nullptr;
+    Mover* partMover = nullptr;
+    static void Describe(engine::TypeBuilder<BoundMover>& t) {
+        t.Field("speed", &BoundMover::speed)
+            .Range(0, 10)
+            .Child("part", &BoundMover::part, "Part")
+            .Child("partMover", &BoundMover::partMover, "Part")
+            .InChildren(&BoundMover::partMover);
+    }
+};
+
 // A frame that copies 100 three-object trees (as spawned shots or effects) and one that ends
 // them.
-void BM_Spawning100Trees(benchmark::State& state) {
+template <class RootComponent>
+void SpawnAndEnd100Trees(benchmark::State& state) {
     engine::World world;
     engine::SceneObject* original = world.CreateObject("Shot");
-    original->AddComponent<Mover>();
+    original->AddComponent<RootComponent>();
     for (int i = 0; i < 2; ++i) {
         engine::SceneObject* part = world.CreateObject("Part");
         part->AddComponent<Mover>();
@@ -134,6 +150,27 @@ void BM_Spawning100Trees(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 100);
 }
+void BM_Spawning100Trees(benchmark::State& state) {
+    SpawnAndEnd100Trees<Mover>(state);
+}
 BENCHMARK(BM_Spawning100Trees)->Unit(benchmark::kMicrosecond);
+// The same with a root component whose bindings and range are applied on each copy.
+void BM_Spawning100BoundTrees(benchmark::State& state) {
+    SpawnAndEnd100Trees<BoundMover>(state);
+}
+BENCHMARK(BM_Spawning100BoundTrees)->Unit(benchmark::kMicrosecond);
+
+// Reading the pose version of a leaf five levels deep, as physics does per body and step.
+void BM_PoseVersionOfADeepLeaf(benchmark::State& state) {
+    engine::World world;
+    engine::Transform* leaf = &world.CreateObject("Root")->Transform();
+    for (int i = 0; i < 5; ++i) {
+        engine::Transform* child = &world.CreateObject("Child")->Transform();
+        child->SetParent(leaf);
+        leaf = child;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(leaf->PoseVersion());
+}
+BENCHMARK(BM_PoseVersionOfADeepLeaf);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/engine/field_codecs.h"
 
+#include "platform/engine/log.h"
 #include "platform/engine/transform.h"
 
 #include <cmath>
@@ -203,6 +204,17 @@ void ReadAssetName(const json& j, AssetRefBase& out, ReadContext& ctx) {
     if (!j.is_string()) ctx.at.Expected("asset name (string) or null", j);
     out.SetName(j.get<std::string>());
     if (ctx.refs && !out.Empty()) ctx.refs->RequestAsset(out, ctx.at);
+}
+
+void ApplyRecordRules(const TypeInfo& type, void* record, ReadContext& ctx) {
+    std::vector<FieldRuleIssue> issues;
+    ApplyFieldRules(type, record, false, issues);
+    for (const FieldRuleIssue& issue : issues) {
+        PathScope scope(ctx.at, std::string_view(issue.field->name));
+        if (!issue.corrected) ctx.at.Fail(issue.field->name + " " + issue.message);
+        Log::Warn("{}: at {}: {} {}", ctx.at.File(), ctx.at.Path(), issue.field->name,
+                  issue.message);
+    }
 }
 
 }  // namespace engine

@@ -60,6 +60,9 @@ void ReadReference(const nlohmann::json& j, HandleBase& out, const RefTarget& ta
                    ReadContext& ctx);
 /// Reads an asset name (string or null).
 void ReadAssetName(const nlohmann::json& j, AssetRefBase& out, ReadContext& ctx);
+/// Applies the field rules of a record just read: warns of clamped numbers, fails on empty
+/// values that must hold something.
+void ApplyRecordRules(const TypeInfo& type, void* record, ReadContext& ctx);
 
 template <class M>
 struct FieldCodec {
@@ -139,6 +142,7 @@ struct FieldCodec<R> {
     static std::string Expected() { return "record " + TypeOf<R>().Name() + " (object)"; }
     static void Read(const nlohmann::json& j, R& v, ReadContext& ctx) {
         ReadFields(TypeOf<R>(), j, &v, ctx);
+        if (TypeOf<R>().HasContract()) ApplyRecordRules(TypeOf<R>(), &v, ctx);
     }
     static nlohmann::json Write(const R& v, WriteContext& ctx) {
         return WriteFields(TypeOf<R>(), &v, ctx);

@@ -98,10 +98,10 @@ std::vector<SceneObject*> SceneBuild::TakeRoots() {
 SceneObject* SceneBuild::BuildObject(const json& j, SceneObject* parent) {
     JsonLocation& at = ctx_.at;
     if (!j.is_object()) at.Expected("object (JSON object)", j);
-    CheckKeys(
-        j,
-        {"id", "name", "tag", "layer", "active", "transform", "components", "children", "template"},
-        "an object", at);
+    CheckKeys(j,
+              {"id", "name", "tag", "layer", "active", "static", "staticChildren", "transform",
+               "components", "children", "template"},
+              "an object", at);
     SceneObject* object = nullptr;
     bool fromTemplate = false;
     if (auto t = j.find("template"); t != j.end()) {
@@ -155,6 +155,12 @@ void SceneBuild::ReadObjectKeys(const json& j, SceneObject& object, bool) {
         ReadValue(*v, active, ctx_);
         object.activeSelf_ = active;
     }
+    if (auto v = j.find("static"); v != j.end()) {
+        PathScope scope(at, "static");
+        bool isStatic = false;
+        ReadValue(*v, isStatic, ctx_);
+        object.SetStatic(isStatic);
+    }
     if (auto v = j.find("transform"); v != j.end()) {
         PathScope scope(at, "transform");
         ReadTransform(*v, object);
@@ -169,6 +175,16 @@ void SceneBuild::ReadObjectKeys(const json& j, SceneObject& object, bool) {
         for (size_t i = 0; i < v->size(); ++i) {
             PathScope index(at, i);
             BuildObject((*v)[i], &object);
+        }
+    }
+    if (auto v = j.find("staticChildren"); v != j.end()) {
+        PathScope scope(at, "staticChildren");
+        bool children = false;
+        ReadValue(*v, children, ctx_);
+        // After the children exist, so that it covers those of a template and those added here.
+        if (children) {
+            for (Transform* child : object.Transform().Children())
+                child->Object().SetStatic(true, true);
         }
     }
 }

@@ -8,6 +8,9 @@
 //   template := { "object": object }                        one root
 //   object   := { "id": 1,                                  optional; needed when referenced
 //                 "name": "Hero", "tag": "Player", "layer": 8, "active": true,
+//                 "static": true,                           scenery that never moves (navmesh
+//                                                           bake, static batching)
+//                 "staticChildren": true,                   makes everything below static too
 //                 "transform": { "position": [x, y, z],     local to the parent
 //                                "rotation": [x, y, z],     Euler degrees (or [x, y, z, w])
 //                                "scale": [x, y, z] },
@@ -15,8 +18,8 @@
 //                                   "enabled": true, "fields": { "coin": 10 } } ],
 //                 "children": [ object, ... ] }
 //             |  { "template": "PreFabs/LineZhuSi_0", ...  a copy of a template; "name",
-//                  "tag", "layer", "active" and "transform" override it, "components" and
-//                  "children" add to it }
+//                  "tag", "layer", "active", "static" and "transform" override it,
+//                  "components" and "children" add to it, "staticChildren" covers both }
 //
 // Every key is optional except "type"; unknown keys are errors. Ids are integers unique in the
 // file, shared by objects and components. A reference field holds the id of an object or

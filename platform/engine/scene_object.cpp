@@ -27,6 +27,19 @@ void SceneObject::SetActive(bool active) {
     if (inWorld_) world_->RefreshActivity(*this);
 }
 
+void SceneObject::SetStatic(bool isStatic, bool recursive) {
+    static_ = isStatic;
+    if (!recursive) return;
+    for (engine::Transform* child : transform_.Children())
+        child->Object().SetStatic(isStatic, true);
+}
+
+std::string ObjectPath(const SceneObject& object) {
+    std::string path = object.Name();
+    for (const SceneObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
 SceneObject* SceneObject::Parent() const {
     return transform_.Parent() ? &transform_.Parent()->Object() : nullptr;
 }

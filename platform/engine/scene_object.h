@@ -41,6 +41,11 @@ class SceneObject {
     /// Activates or deactivates; runs OnEnable/OnDisable below it and ends its routines.
     void SetActive(bool active);
 
+    /// True for scenery that never moves: the navmesh bake and static batching take it.
+    bool IsStatic() const { return static_; }
+    /// Marks the object static or not; `recursive` does the same to everything below it.
+    void SetStatic(bool isStatic, bool recursive = false);
+
     engine::Transform& Transform() { return transform_; }
     const engine::Transform& Transform() const { return transform_; }
     /// The world that owns this object.
@@ -148,12 +153,16 @@ class SceneObject {
     bool destroyPending_ = false;
     bool destroyed_ = false;
     bool isTemplate_ = false;
+    bool static_ = false;
     detail::SlotId slot_;
     size_t worldIndex_ = 0;
     engine::Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<MethodDispatch> dispatch_;
 };
+
+/// The "a/b/c" path of an object from its root, for messages.
+std::string ObjectPath(const SceneObject& object);
 
 // --- template definitions ---
 

@@ -46,5 +46,8 @@ uint64_t FrameCount() {
 bool InFixedStep() {
     return Current().inFixedStep;
 }
+float FixedInterpolation() {
+    return Current().fixedInterpolation;
+}
 
 }  // namespace engine::Time

@@ -28,6 +28,9 @@ void SetTimeScale(float scale);
 uint64_t FrameCount();
 /// True while fixed steps run.
 bool InFixedStep();
+/// How far the frame has gone into the next fixed step, in [0, 1): what drawing blends by
+/// between the last two fixed-step poses.
+float FixedInterpolation();
 }  // namespace Time
 
 /// Scaled-time waits (routines, delayed calls, delayed destroys, fixed steps) end when the clock
@@ -47,6 +50,12 @@ struct Clock {
     float maximumDeltaTime = 1.0f / 3.0f;  ///< longer frames are cut to this
     uint64_t frameCount = 0;
     bool inFixedStep = false;
+    /// Scaled time not yet covered by a fixed step, over the fixed step, in [0, 1); set after
+    /// each frame's fixed steps.
+    float fixedInterpolation = 0;
+
+    /// See fixedInterpolation.
+    float FixedInterpolation() const { return fixedInterpolation; }
 };
 
 }  // namespace engine

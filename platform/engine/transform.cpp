@@ -13,6 +13,10 @@
 namespace engine {
 namespace {
 
+// One clock for every transform, so that a change above a transform is newer than any change
+// it saw before.
+uint64_t g_poseClock = 0;
+
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0) d += 360.0f;
@@ -36,9 +40,21 @@ glm::vec3 QuatToEuler(const glm::quat& rotation) {
 }
 
 void Transform::MarkDirty() {
+    version_ = ++g_poseClock;
+    MarkMatrixDirty();
+}
+
+void Transform::MarkMatrixDirty() {
     if (dirty_) return;  // children are dirty already
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkMatrixDirty();
+}
+
+uint64_t Transform::PoseVersion() const {
+    // The newest own change along the parent chain: no walk of the children on a set.
+    uint64_t version = version_;
+    for (const Transform* t = parent_; t; t = t->parent_) version = std::max(version, t->version_);
+    return version;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& position) {

@@ -5,6 +5,7 @@
 #include "platform/engine/math.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,10 @@ class Transform {
     glm::vec3 LossyScale() const;
     /// Local-to-world matrix (cached until something changes).
     const glm::mat4& LocalToWorld() const;
+    /// A number that grows whenever the world pose may have changed: a set of this transform's
+    /// local values, a new parent, or a change above it. Services keep the value they last saw
+    /// (physics after writing a body's pose) and compare; reading it changes nothing.
+    uint64_t PoseVersion() const;
     /// World-to-local matrix.
     glm::mat4 WorldToLocal() const;
 
@@ -108,7 +113,9 @@ class Transform {
   private:
     friend class SceneObject;
     friend class World;
+    /// Notes a change of this transform's own pose (local values or parent).
     void MarkDirty();
+    void MarkMatrixDirty();
     void RemoveChild(Transform* child);
     void AttachChild(Transform* child, size_t index);
 
@@ -119,6 +126,7 @@ class Transform {
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
+    uint64_t version_ = 0;  // when the own pose last changed, on one clock for all transforms
     mutable bool dirty_ = true;
 };
 

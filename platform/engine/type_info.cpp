@@ -4,6 +4,7 @@
 #include "platform/engine/type_builder.h"
 
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <memory>
@@ -21,15 +22,31 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const {
     return nullptr;
 }
 
-void TypeInfo::AddField(FieldInfo field) {
-    for (FieldInfo& f : fields_) {
-        if (f.name == field.name) {  // a subclass redescribes a base field
-            f = std::move(field);
-            return;
+size_t TypeInfo::AddField(FieldInfo field) {
+    if (field.ops->visit) hasReferences_ = true;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].name == field.name) {  // a subclass redescribes a base field
+            fields_[i] = std::move(field);
+            return i;
         }
     }
-    if (field.ops->visit) hasReferences_ = true;
     fields_.push_back(std::move(field));
+    return fields_.size() - 1;
+}
+
+void TypeInfo::SetFieldRules(size_t index, const FieldRules& rules) {
+    fields_[index].rules = rules;
+    if (rules.Any()) hasContract_ = true;
+}
+
+size_t TypeInfo::AddBinding(BindingInfo binding) {
+    hasContract_ = true;
+    bindings_.push_back(std::move(binding));
+    return bindings_.size() - 1;
+}
+
+void TypeInfo::SetBindingOptional(size_t index) {
+    bindings_[index].required = false;
 }
 
 void TypeInfo::AddMethod(MethodInfo method) {
@@ -124,6 +141,23 @@ void VisitFields(const TypeInfo& type, void* self, RefVisitor& visitor) {
         if (visitor.tracksPath) visitor.at.Push(std::string_view(f.name));
         f.ops->visit(f.Get(self), visitor);
         if (visitor.tracksPath) visitor.at.Pop();
+    }
+}
+
+void ApplyFieldRules(const TypeInfo& type, void* self, bool references,
+                     std::vector<FieldRuleIssue>& out) {
+    for (const FieldInfo& f : type.Fields()) {
+        const FieldRules& r = f.rules;
+        double was = 0;
+        if (r.hasRange && r.clamp(f.Get(self), r.min, r.max, &was)) {
+            WriteContext writing;
+            out.push_back({&f,
+                           fmt::format("is {}, outside {}..{}; clamped to {}", was, r.min, r.max,
+                                       f.ops->write(f.Get(self), writing).dump()),
+                           true});
+        }
+        if ((r.nonEmpty || (references && r.required)) && r.isEmpty(f.Get(self)))
+            out.push_back({&f, "must not be empty", false});
     }
 }
 

@@ -19,6 +19,7 @@
 namespace engine {
 
 class Component;
+class SceneObject;
 class TypeInfo;
 class AssetRefBase;
 
@@ -115,16 +116,66 @@ struct MemberStorage {
     }
 };
 
+/// What values a field takes (TypeBuilder's Range, NonEmpty and Required).
+struct FieldRules {
+    /// Numbers: clamped into [min, max] with a warning.
+    bool hasRange = false;
+    double min = 0;
+    double max = 0;
+    /// Strings and arrays that must hold something: an error when empty.
+    bool nonEmpty = false;
+    /// References that must point somewhere (checked on components, once they are resolved).
+    bool required = false;
+    /// Clamps a number into [min, max]; false when it was inside. `was` gets the old value.
+    bool (*clamp)(void* field, double min, double max, double* was) = nullptr;
+    /// True when the string, array or reference is empty.
+    bool (*isEmpty)(const void* field) = nullptr;
+
+    bool Any() const { return hasRange || nonEmpty || required; }
+};
+
 /// One authored field of a type.
 struct FieldInfo {
     std::string name;
     const FieldOps* ops = nullptr;
     void* (*access)(void* self, const MemberStorage& member) = nullptr;
     MemberStorage member;
+    FieldRules rules;
 
     /// The address of this field inside an object of the described type.
     void* Get(void* self) const { return access(self, member); }
     const void* Get(const void* self) const { return access(const_cast<void*>(self), member); }
+};
+
+/// Where a binding finds its target, from the component's object.
+enum class BindingKind : uint8_t {
+    Child,       ///< a descendant by a path of names, "Canvas/HpFile"
+    Named,       ///< the first active object in the world with the name (or "Root/Child" path)
+    Sibling,     ///< a component on the same object
+    InChildren,  ///< the first component on the object or below it, inactive ones included
+    InParent,    ///< the first component on the object or an ancestor
+};
+
+/// A named child, a scene object by name or a sibling component that a component needs,
+/// written into one of its members before its Awake.
+struct BindingInfo {
+    BindingKind kind = BindingKind::Child;
+    /// The member's name, for messages ("" for Sibling, InChildren, InParent).
+    std::string name;
+    /// The child path or object name (Child, Named).
+    std::string path;
+    /// When true, a missing target is a content error; otherwise the member just stays empty.
+    bool required = true;
+    void* (*access)(void* self, const MemberStorage& member) = nullptr;
+    MemberStorage member;
+    /// Stores what `found` offers the member (the object, its transform or a component of the
+    /// member's type); false (and an empty member) when it offers nothing.
+    bool (*bind)(void* field, SceneObject* found, BindingKind kind) = nullptr;
+    /// What the member holds, for messages ("object", "Animator", ...).
+    const char* (*targetName)() = nullptr;
+
+    /// The address of the bound member inside a component of the described type.
+    void* Get(void* self) const { return access(self, member); }
 };
 
 /// One callable method of a type.
@@ -175,6 +226,10 @@ class TypeInfo {
     uint32_t HookMask() const { return hookMask_; }
     /// True when some field can hold an object, component or asset reference.
     bool HasReferences() const { return hasReferences_; }
+    /// Bindings of named children, objects and sibling components, in declaration order.
+    const std::vector<BindingInfo>& Bindings() const { return bindings_; }
+    /// True when a field has rules or the type has bindings (the apply step has work).
+    bool HasContract() const { return hasContract_; }
     /// A new component of this type, not yet on an object (component types only).
     Component* Create() const { return create_ ? create_() : nullptr; }
     /// The C++ type.
@@ -183,7 +238,14 @@ class TypeInfo {
     // --- used while building the description ---
     explicit TypeInfo(std::type_index cppType) : cppType_(cppType) {}
     void SetName(std::string name) { name_ = std::move(name); }
-    void AddField(FieldInfo field);
+    /// Adds a field (or replaces a base's of the same name); returns its index.
+    size_t AddField(FieldInfo field);
+    /// Sets the rules of the field at `index`.
+    void SetFieldRules(size_t index, const FieldRules& rules);
+    /// Adds a binding; returns its index.
+    size_t AddBinding(BindingInfo binding);
+    /// Makes the binding at `index` optional.
+    void SetBindingOptional(size_t index);
     void AddMethod(MethodInfo method);
     void SetComponentFactory(Component* (*create)(), uint32_t hookMask) {
         create_ = create;
@@ -195,6 +257,7 @@ class TypeInfo {
 
     std::string name_;
     std::vector<FieldInfo> fields_;
+    std::vector<BindingInfo> bindings_;
     std::vector<MethodInfo> methods_;
     // Copies of methods_ by open addressing on the hash (power-of-two size, never full), so
     // that a lookup touches one array.
@@ -203,6 +266,7 @@ class TypeInfo {
     Component* (*create_)() = nullptr;
     uint32_t hookMask_ = 0;
     bool hasReferences_ = false;
+    bool hasContract_ = false;
     std::type_index cppType_;
 };
 
@@ -264,5 +328,18 @@ nlohmann::json WriteFields(const TypeInfo& type, const void* self, WriteContext&
 void CopyFields(const TypeInfo& type, void* dst, const void* src);
 /// Visits every reference inside the fields of `self`.
 void VisitFields(const TypeInfo& type, void* self, RefVisitor& visitor);
+
+/// A value that broke its field's rules.
+struct FieldRuleIssue {
+    const FieldInfo* field;
+    /// "is 40, outside 1..10; clamped to 10" or "must not be empty".
+    std::string message;
+    /// True when the value was clamped (a warning); false when it is still wrong (an error).
+    bool corrected;
+};
+/// Clamps the numbers of `self` into their ranges and finds strings and arrays (and, with
+/// `references`, references) that must not be empty; appends what it met to `out`.
+void ApplyFieldRules(const TypeInfo& type, void* self, bool references,
+                     std::vector<FieldRuleIssue>& out);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/world.h"
 
 #include "platform/engine/builtin_components.h"
+#include "platform/engine/component_contract.h"
 #include "platform/engine/hook_lists.h"
 #include "platform/engine/invoke_queue.h"
 #include "platform/engine/log.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/scene_build.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -182,6 +184,7 @@ void World::RefreshComponent(Component& c) {
     SceneObject& o = *c.object_;
     if (!c.awoken_ && o.activeInHierarchy_) {
         c.awoken_ = true;
+        if (c.Type().HasContract()) detail::ApplyContract(c);
         detail::GuardHook(c, "Awake", [&c] { c.Awake(); });
     }
     const bool want = c.awoken_ && o.activeInHierarchy_ && c.enabled_ && !c.destroyed_;
@@ -489,6 +492,10 @@ void World::RunFixedSteps() {
         clock_.inFixedStep = false;
     }
     if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0;
+    // A step may run up to kTimeEpsilon early, leaving a hair below zero.
+    const double fraction = std::max(fixedAccumulator_, 0.0) / step;
+    clock_.fixedInterpolation =
+        fraction < 1.0 ? std::min(static_cast<float>(fraction), std::nextafter(1.0f, 0.0f)) : 0.0f;
 }
 
 int World::AddPhaseCallback(FramePhase phase, PhaseCallback callback, int order) {
@@ -555,6 +562,16 @@ void World::ForEachAwokenComponent(const std::function<void(Component&)>& call) 
 
 void World::NoteContentError(const std::string& message) {
     if (contentErrors_++ == 0) firstContentError_ = message;
+}
+
+void World::ReportContent(const std::string& message, bool isError) {
+    if (!contentReports_.insert(message).second) return;
+    if (!isError) {
+        Log::Warn("{}", message);
+        return;
+    }
+    Log::Error("content error: {}", message);
+    NoteContentError(message);
 }
 
 void World::SetApplicationPaused(bool paused) {

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -213,6 +214,9 @@ class World {
     SceneObject* CloneDetached(SceneObject& original);
     /// Counts a bad asset that a hook met (see ContentErrorCount).
     void NoteContentError(const std::string& message);
+    /// Logs a problem with authored data once per distinct message: an error that counts as
+    /// a content error, or a warning (a value that was corrected).
+    void ReportContent(const std::string& message, bool isError);
     /// True while the template is being read (a reference to it from inside is no error).
     bool IsTemplateLoading(std::string_view templateName) const;
     /// Runs the hooks that follow a change of a component's enabled state or object state.
@@ -277,6 +281,7 @@ class World {
     bool shutDown_ = false;
     size_t contentErrors_ = 0;
     std::string firstContentError_;
+    std::unordered_set<std::string> contentReports_;  // what ReportContent logged
     bool busy_ = false;  // inside Step or LoadSceneNow: hooks may run, objects must stay
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, detached ones too

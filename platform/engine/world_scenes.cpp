@@ -116,6 +116,7 @@ SceneObject* World::CloneDetached(SceneObject& original) {
         dst->tag_ = src.tag_;
         dst->layer_ = src.layer_;
         dst->activeSelf_ = src.activeSelf_;
+        dst->static_ = src.static_;
         const Transform& st = src.transform_;
         dst->transform_.SetLocalPositionAndRotation(st.LocalPosition(), st.LocalRotation());
         dst->transform_.SetLocalScale(st.LocalScale());

@@ -177,6 +177,40 @@ TEST_F(RecordsTest, ErrorsNameTheFileThePathAndTheExpectation) {
     }
 }
 
+TEST_F(RecordsTest, RulesClampNestedNumbersAndRefuseEmptyValues) {
+    struct Volume {
+        float level = 0.5f;
+        static void Describe(engine::TypeBuilder<Volume>& t) {
+            t.Field("level", &Volume::level).Range(0, 1);
+        }
+    };
+    struct Audio {
+        std::string device = "default";
+        std::vector<Volume> channels;
+        static void Describe(engine::TypeBuilder<Audio>& t) {
+            t.Field("device", &Audio::device).NonEmpty().Field("channels", &Audio::channels);
+        }
+    };
+    engine::LogCapture log;
+    Audio audio;
+    engine::ReadRecord(nlohmann::json::parse(R"({"channels": [{"level": 0.25}, {"level": 3}]})"),
+                       audio, "settings.json");
+    EXPECT_EQ(audio.channels[0].level, 0.25f);
+    EXPECT_EQ(audio.channels[1].level, 1.0f);
+    EXPECT_TRUE(log.Contains(
+        "settings.json: at /channels/1/level: level is 3, outside 0..1; clamped to 1.0"))
+        << log.Lines().front();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warn), 1);
+    try {
+        engine::ReadRecord(nlohmann::json::parse(R"({"device": ""})"), audio, "settings.json");
+        ADD_FAILURE() << "an empty device was taken";
+    } catch (const engine::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("settings.json: at /device: device must not be empty"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 TEST_F(RecordsTest, ObjectReferencesNeedAScene) {
     struct WithRef {
         engine::Handle<engine::SceneObject> target;

@@ -175,6 +175,36 @@ TEST_F(ScenesTest, SceneCanPlaceTemplateCopies) {
     EXPECT_FALSE(world().Roots()[1]->ActiveSelf());
 }
 
+TEST_F(ScenesTest, StaticFlagIsAuthoredInheritedOnRequestAndCloned) {
+    WriteAsset("templates/Block.json", R"({"object": {"name": "Block", "static": true,
+        "children": [{"name": "Wall"}]}})");
+    WriteAsset("scenes/Town.json", R"({"objects": [
+        {"template": "Block", "name": "Plain"},
+        {"template": "Block", "name": "Baked", "staticChildren": true,
+         "children": [{"name": "Sign", "children": [{"name": "Lamp"}]}]},
+        {"name": "Car", "children": [{"name": "Wheel", "static": true}]}
+    ]})");
+    world().LoadSceneNow("Town");
+    auto isStatic = [&](const char* path) { return world().Find(path)->IsStatic(); };
+    EXPECT_TRUE(isStatic("Plain"));
+    EXPECT_FALSE(isStatic("Plain/Wall"));  // a child keeps its own flag unless asked
+    EXPECT_TRUE(isStatic("Baked/Wall"));
+    EXPECT_TRUE(isStatic("Baked/Sign/Lamp"));
+    EXPECT_FALSE(isStatic("Car"));
+    EXPECT_TRUE(isStatic("Car/Wheel"));
+
+    SceneObject* copy = world().Instantiate(*world().Find("Baked"));
+    EXPECT_TRUE(copy->IsStatic());
+    EXPECT_TRUE(copy->FindChild("Sign/Lamp")->IsStatic());
+    copy->SetStatic(false, true);
+    EXPECT_FALSE(copy->FindChild("Sign/Lamp")->IsStatic());
+    EXPECT_TRUE(isStatic("Baked/Sign/Lamp"));
+
+    WriteAsset("scenes/Bad.json", R"({"objects": [{"static": "yes"}]})");
+    engine::LogCapture quiet;
+    EXPECT_THROW(world().LoadSceneNow("Bad"), engine::LoadError);
+}
+
 struct BadCase {
     const char* json;
     const char* message;  // what the error must contain

@@ -83,5 +83,72 @@ TEST_F(TransformTest, FindByPathAndSiblingOrder) {
     EXPECT_EQ(canvas->FindChild("HpFile/Fill"), fill);  // child paths see them all
 }
 
+// What physics does: keep the version after writing a pose, and see a later hand move.
+TEST_F(TransformTest, PoseVersionGrowsOnEveryWorldChangeAndReadingKeepsIt) {
+    engine::SceneObject* car = world().CreateObject("Car");
+    engine::SceneObject* body = world().CreateObject("Body");
+    engine::SceneObject* wheel = world().CreateObject("Wheel");
+    engine::SceneObject* truck = world().CreateObject("Truck");
+    body->Transform().SetParent(&car->Transform());
+    wheel->Transform().SetParent(&body->Transform());
+    engine::Transform& w = wheel->Transform();
+
+    uint64_t seen = w.PoseVersion();
+    auto moved = [&] {
+        (void)w.Position();  // the matrix cache is cleared by reading; the version is not
+        const uint64_t now = w.PoseVersion();
+        const bool changed = now != seen;
+        EXPECT_GE(now, seen);
+        seen = now;
+        return changed;
+    };
+    EXPECT_FALSE(moved());
+    w.SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(moved());
+    EXPECT_FALSE(moved());
+    car->Transform().SetPosition({0, 0, 5});  // the grandparent
+    EXPECT_TRUE(moved());
+    car->Transform().SetPosition({0, 0, 6});  // again, with the matrices still dirty
+    EXPECT_TRUE(moved());
+    body->Transform().SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(moved());
+    w.SetParent(&truck->Transform(), false);
+    EXPECT_TRUE(moved());
+    body->Transform().SetLocalPosition({3, 0, 0});  // the old parent no longer counts
+    EXPECT_FALSE(moved());
+    truck->Transform().SetEulerAngles({0, 90, 0});
+    EXPECT_TRUE(moved());
+    truck->Transform().SetSiblingIndex(0);  // order is no pose
+    EXPECT_FALSE(moved());
+    EXPECT_TRUE(truck->Transform().PoseVersion() <= w.PoseVersion());
+}
+
+TEST_F(TransformTest, FixedInterpolationIsTheShareOfTheNextStep) {
+    const engine::Clock& clock = world().GetClock();
+    EXPECT_EQ(clock.FixedInterpolation(), 0.0f);
+    const struct {
+        float dt;
+        float expected;  // after this frame
+    } frames[] = {
+        {0.005f, 0.25f}, {0.010f, 0.75f}, {0.005f, 0.0f},  // exactly one step
+        {0.03f, 0.5f},   {0.01f, 0.0f},                    // 1.5 steps, then the rest
+    };
+    for (const auto& f : frames) {
+        world().Step(f.dt);
+        EXPECT_NEAR(clock.FixedInterpolation(), f.expected, 1e-4f) << "after a frame of " << f.dt;
+        EXPECT_NEAR(engine::Time::FixedInterpolation(), clock.FixedInterpolation(), 0.0f);
+        EXPECT_GE(clock.FixedInterpolation(), 0.0f);
+        EXPECT_LT(clock.FixedInterpolation(), 1.0f);
+    }
+    for (int i = 0; i < 60; ++i) {  // 1/60 s frames never reach a full step
+        Frames();
+        EXPECT_LT(clock.FixedInterpolation(), 1.0f);
+    }
+    engine::Time::SetTimeScale(0);  // frozen time keeps the blend where it was
+    const float frozen = clock.FixedInterpolation();
+    Frames(3);
+    EXPECT_EQ(clock.FixedInterpolation(), frozen);
+}
+
 }  // namespace
 }  // namespace enginetest

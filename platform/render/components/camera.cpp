@@ -19,6 +19,7 @@ void DescribeEnum(EnumBuilder<CameraClearFlags>& e) {
 void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Name("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
+        .Range(1, 179)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("clearFlags", &Camera::clearFlags)

@@ -28,6 +28,7 @@ void Light::Describe(TypeBuilder<Light>& t) {
         .Field("intensity", &Light::intensity)
         .Field("shadows", &Light::shadows)
         .Field("shadowStrength", &Light::shadowStrength)
+        .Range(0, 1)
         .Field("shadowDistance", &Light::shadowDistance)
         .Field("shadowBias", &Light::shadowBias);
 }
@@ -52,7 +53,7 @@ DirectionalLightData Light::Data() const {
     d.color = glm::vec3(color.r, color.g, color.b);
     d.intensity = intensity;
     d.shadows = shadows != LightShadows::None;
-    d.shadowStrength = glm::clamp(shadowStrength, 0.0f, 1.0f);
+    d.shadowStrength = shadowStrength;
     d.shadowDistance = shadowDistance;
     d.shadowBias = shadowBias;
     return d;

@@ -8,12 +8,6 @@
 
 namespace engine {
 
-std::string ObjectPath(const SceneObject& object) {
-    std::string path = object.Name();
-    for (const SceneObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
-    return path;
-}
-
 std::string Renderer::Where(std::string_view type) const {
     return std::string(type) + " on \"" + ObjectPath(Object()) + "\"";
 }

@@ -88,7 +88,4 @@ class Renderer : public Component {
     int listIndex_ = -1;
 };
 
-/// The "a/b/c" path of an object, for messages.
-std::string ObjectPath(const SceneObject& object);
-
 }  // namespace engine
