@@ -180,8 +180,11 @@ class World {
     // --- services and phases ---
     using PhaseCallback = std::function<void(World&)>;
     /// Runs `callback` in a phase of every frame, ordered by `order` (lower first); returns
-    /// an id for RemovePhaseCallback.
+    /// an id for RemovePhaseCallback. Safe from inside any phase: a callback added while a
+    /// phase runs first runs at the next run of its phase, never in the pass under way.
     int AddPhaseCallback(FramePhase phase, PhaseCallback callback, int order = 0);
+    /// Stops a callback at once: it never runs again, not even later in the pass under way
+    /// (a callback may remove itself). Unknown ids are ignored.
     void RemovePhaseCallback(int id);
     /// Stores a service object, owned by the world and destroyed after every object.
     template <class S>
@@ -238,6 +241,8 @@ class World {
     struct PhaseEntry {
         int id;
         int order;
+        FramePhase phase;
+        bool removed;  // freed once no phase runs, so that a callback may remove itself
         PhaseCallback callback;
     };
     struct DelayedDestroy {
@@ -248,6 +253,7 @@ class World {
 
     void RunPhase(FramePhase phase);
     void RunFixedSteps();
+    void InsertPhaseEntry(PhaseEntry entry);
     void CompactPhases();
     void ProcessDestroys();
     void ProcessSceneSwitch();
@@ -314,8 +320,10 @@ class World {
     std::vector<Component*> cloneCopyScratch_;   // reused by CloneDetached
 
     std::vector<PhaseEntry> phases_[static_cast<size_t>(FramePhase::Count)];
+    std::vector<PhaseEntry> addedPhases_;  // added while a phase ran; they join after it
     int nextPhaseId_ = 1;
     bool phaseHoles_ = false;
+    bool runningPhase_ = false;
     std::vector<std::shared_ptr<void>> services_;
     std::unordered_map<std::type_index, void*> serviceIndex_;
 };
