@@ -450,7 +450,15 @@ void World::Step(float dt) {
     }
     BusyScope busy(busy_);
     MakeCurrentIfNone();
-    if (dt < 0) dt = 0;
+    if (!(dt >= 0) || !std::isfinite(dt)) [[unlikely]] {
+        // A broken platform timer must not poison the clock for the rest of the run.
+        if (!badFrameTimeLogged_) {
+            Log::Warn("frame time {} is not a finite, non-negative number; such frames run as 0 s",
+                      dt);
+            badFrameTimeLogged_ = true;
+        }
+        dt = 0;
+    }
     if (dt > clock_.maximumDeltaTime) dt = clock_.maximumDeltaTime;
     ++clock_.frameCount;
     clock_.unscaledDeltaTime = dt;

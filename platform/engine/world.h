@@ -103,7 +103,8 @@ class World {
     void MakeCurrent();
 
     // --- frames ---
-    /// Runs one frame of `dt` unscaled seconds (clamped to the maximum frame time).
+    /// Runs one frame of `dt` unscaled seconds (clamped to the maximum frame time). A NaN,
+    /// infinite or negative `dt` runs the frame as 0 s (warned once), so the clock stays finite.
     void Step(float dt);
     /// The clock (Time:: reads the current world's).
     const Clock& GetClock() const { return clock_; }
@@ -288,6 +289,7 @@ class World {
     size_t contentErrors_ = 0;
     std::string firstContentError_;
     std::unordered_set<std::string> contentReports_;  // what ReportContent logged
+    bool badFrameTimeLogged_ = false;
     bool busy_ = false;  // inside Step or LoadSceneNow: hooks may run, objects must stay
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, detached ones too

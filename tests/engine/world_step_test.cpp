@@ -1,6 +1,8 @@
-// Frame stepping: phase callbacks changed while phases run.
+// Frame stepping: phase callbacks changed while phases run, and bad frame times.
 #include "tests/engine/engine_fixture.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace enginetest {
@@ -57,6 +59,29 @@ TEST_F(WorldStepTest, CallbackAddedDuringItsPhaseRunsFromTheNextRun) {
     expected.push_back("adder");
     expected.push_back("render");
     EXPECT_EQ(TakeCalls(), expected);
+}
+
+TEST_F(WorldStepTest, BadFrameTimesLeaveTheClockFinite) {
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(), -0.5f};
+    for (float dt : bad) {
+        SCOPED_TRACE(dt);
+        const double before = world().GetClock().time;
+        world().Step(dt);
+        const engine::Clock& c = world().GetClock();
+        EXPECT_EQ(c.deltaTime, 0.0f);
+        EXPECT_EQ(c.unscaledDeltaTime, 0.0f);
+        EXPECT_EQ(c.time, before);
+    }
+    engine::Time::SetTimeScale(std::numeric_limits<float>::infinity());
+    engine::Time::SetFixedDeltaTime(std::numeric_limits<float>::infinity());
+    Frames(3);
+    const engine::Clock& c = world().GetClock();
+    EXPECT_TRUE(std::isfinite(c.time) && std::isfinite(c.unscaledTime) &&
+                std::isfinite(c.fixedTime));
+    EXPECT_NEAR(c.unscaledTime, 3.0 / 60.0, 1e-6);
+    EXPECT_EQ(c.frameCount, 7u);  // rejected frame times still count as frames
 }
 
 }  // namespace
