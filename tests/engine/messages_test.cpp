@@ -143,6 +143,16 @@ TEST_F(MessagesTest, DelayedCallsFreezeAtTimeScaleZeroAndEndWithTheirComponent) 
     EXPECT_TRUE(Calls().empty());
 }
 
+// A component pointer would reach the bool overload and arrive as `true`: it must not compile.
+static_assert(!std::is_constructible_v<engine::MessageArg, Target*>);
+static_assert(!std::is_constructible_v<engine::MessageArg, Component*>);
+static_assert(!std::is_constructible_v<engine::MessageArg, const SceneObject*>);
+static_assert(!std::is_constructible_v<engine::MessageArg, int*>);
+static_assert(std::is_constructible_v<engine::MessageArg, SceneObject*>);
+static_assert(std::is_constructible_v<engine::MessageArg, const char*>);
+static_assert(std::is_constructible_v<engine::MessageArg, char*>);
+static_assert(std::is_constructible_v<engine::MessageArg, bool>);
+
 TEST_F(MessagesTest, InvokeOfAnUnknownMethodIsLogged) {
     Ticker* t = world().CreateObject("T")->AddComponent<Ticker>();
     engine::LogCapture log;
