@@ -9,7 +9,7 @@
 
 namespace engine::detail {
 
-void LogHookException(Component& c, const char* hook) {
+void LogHookException(Component& c, std::string_view hook) {
     std::string what = "unknown exception";
     bool badContent = false;
     try {
@@ -21,7 +21,7 @@ void LogHookException(Component& c, const char* hook) {
         what = e.what();
     } catch (...) {
     }
-    Log::Error("{} in {}.{}: {}", "exception", c.Type().Name(), hook, what);
+    Log::Error("exception in {}.{} on \"{}\": {}", c.Type().Name(), hook, c.Object().Name(), what);
     if (badContent) c.GetWorld().NoteContentError(what);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/component.h"
 
+#include <string_view>
 #include <vector>
 
 namespace engine::detail {
@@ -36,11 +37,13 @@ class HookLists {
 
 /// Runs a hook, logging an exception instead of letting it end the frame.
 template <class F>
-void GuardHook(Component& c, const char* hook, F&& call);
-void LogHookException(Component& c, const char* hook);
+void GuardHook(Component& c, std::string_view hook, F&& call);
+/// Logs the exception being handled as thrown by `hook` of `c` (naming type, method and
+/// object); a LoadError counts as a content error of the world.
+void LogHookException(Component& c, std::string_view hook);
 
 template <class F>
-void GuardHook(Component& c, const char* hook, F&& call) {
+void GuardHook(Component& c, std::string_view hook, F&& call) {
     try {
         call();
     } catch (...) {

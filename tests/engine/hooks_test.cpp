@@ -272,7 +272,8 @@ TEST_F(HooksTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     AddRecorder(*world().CreateObject("A"), "A");
     engine::LogCapture log;
     Frames(1);
-    EXPECT_TRUE(log.Contains("Update: boom"));
+    EXPECT_TRUE(log.Contains("exception in " + engine::TypeOf<Thrower>().Name() +
+                             ".Update on \"T\": boom"));
     EXPECT_NE(std::find(Calls().begin(), Calls().end(), "A.Update"), Calls().end());
     EXPECT_EQ(world().ContentErrorCount(), 1u);
     EXPECT_EQ(world().FirstContentError(), "assets/X.json: at /a: expected int");
