@@ -177,7 +177,8 @@ TEST_F(MessagesTest, InvokeOfAnUnknownMethodIsLogged) {
     Ticker* t = world().CreateObject("T")->AddComponent<Ticker>();
     engine::LogCapture log;
     t->Invoke("Tock", 0);
-    EXPECT_TRUE(log.Contains("Tock couldn't be called"));
+    EXPECT_TRUE(log.Contains("delayed call of Tock on \"T\": " + engine::TypeOf<Ticker>().Name() +
+                             " has no callable method of that name"));
     EXPECT_FALSE(t->IsInvoking());
 }
 
