@@ -1,7 +1,9 @@
 #pragma once
 // Internal: the lists of components per per-frame hook, and components waiting for Start.
-// Removal leaves a hole that Compact closes at the end of the frame, so lists can change
-// while they are being run.
+// Each list runs in buckets of equal update order (lower first; most types share order 0,
+// so a frame walks one array). Removal leaves a hole that Compact closes at the end of the
+// frame, and what joins the list that is running waits aside until it is over, so lists can
+// change while they are being run.
 
 #include "platform/engine/component.h"
 
@@ -25,13 +27,24 @@ class HookLists {
     /// Closes the holes left by removals.
     void Compact();
     /// Number of components on a list.
-    size_t Size(HookList list) const { return lists_[list].size(); }
+    size_t Size(HookList list) const;
 
   private:
+    // The components of one update order, in the order they joined.
+    struct Bucket {
+        int order;
+        std::vector<Component*> items;
+    };
     void AddToLists(Component& c);
+    void AddToBucket(HookList list, Component& c);
+    Bucket& BucketOf(HookList list, int order);
 
-    std::vector<Component*> lists_[kListCount];
+    // A component's hookIndex_ is its place in its bucket (>= 0), or -2 - its place among
+    // those that joined while its list ran (added_), or -1 when it is off the list.
+    std::vector<Bucket> buckets_[kListCount];
+    std::vector<Component*> added_[kListCount];
     bool holes_[kListCount] = {};
+    int running_ = -1;  // the list being run
     std::vector<Component*> starts_;
 };
 
