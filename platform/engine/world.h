@@ -122,6 +122,11 @@ class World {
     size_t ContentErrorCount() const { return contentErrors_; }
     /// The message of the first of them ("" when there is none).
     const std::string& FirstContentError() const { return firstContentError_; }
+    /// Counts a bad asset that a hook or a service met (see ContentErrorCount).
+    void NoteContentError(const std::string& message);
+    /// Logs a problem with authored data once per distinct message: an error that counts as
+    /// a content error, or a warning (a value that was corrected).
+    void ReportContent(const std::string& message, bool isError);
 
     // --- objects ---
     /// A new, active, empty root object in the current scene.
@@ -204,7 +209,14 @@ class World {
     /// The component registry of this world.
     engine::Registry& GetRegistry() const { return *registry_; }
 
-    // --- used by objects and components (not game code) ---
+  private:
+    friend class SceneObject;
+    friend class Component;
+    friend class engine::Transform;
+    friend class SceneBuild;
+
+    // --- engine internals: objects, components, transforms and loads reach these as friends;
+    // game code and services use the public calls above (Instantiate, SetParent, ...) ---
     detail::RoutineScheduler& Routines() { return *routines_; }
     detail::InvokeQueue& Invokes() { return *invokes_; }
     /// Makes a new object not yet in the world (loads, clones, templates).
@@ -216,11 +228,6 @@ class World {
     void DeleteDetached(SceneObject* root);
     /// Copies a tree as a detached tree; references inside point inside the copy.
     SceneObject* CloneDetached(SceneObject& original);
-    /// Counts a bad asset that a hook met (see ContentErrorCount).
-    void NoteContentError(const std::string& message);
-    /// Logs a problem with authored data once per distinct message: an error that counts as
-    /// a content error, or a warning (a value that was corrected).
-    void ReportContent(const std::string& message, bool isError);
     /// True while the template is being read (a reference to it from inside is no error).
     bool IsTemplateLoading(std::string_view templateName) const;
     /// Runs the hooks that follow a change of a component's enabled state or object state.
@@ -234,11 +241,9 @@ class World {
     /// Moves a root to a position among the roots.
     void SetRootIndex(SceneObject& root, size_t index);
 
-    /// A slot of an original and the slot of its copy.
+    /// A slot of an original and the slot of its copy (clones).
     using SlotPair = std::pair<detail::SlotId, detail::SlotId>;
 
-  private:
-    friend class SceneObject;
     struct PhaseEntry {
         int id;
         int order;
