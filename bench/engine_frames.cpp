@@ -1,7 +1,8 @@
 // One frame of update hooks over 10,000 components against a plain loop of the same virtual
-// calls, one frame that resumes 10,000 waiting routines, and one that ends them with their
-// objects; one that hides and shows 1,000 objects as a pool does, one that spawns and removes
-// 100 small trees (plain, and with bindings applied), and a read of a deep pose version.
+// calls (also with the components in three update orders), one frame that resumes 10,000
+// waiting routines, and one that ends them with their objects; one that hides and shows 1,000
+// objects as a pool does, one that spawns and removes 100 small trees (plain, and with bindings
+// applied), and a read of a deep pose version.
 #include "platform/engine/engine.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,16 @@ class Mover : public engine::Component {
   public:
     float x = 0;
     void Update() override { x += 1.0f; }
+};
+
+// The same with an update order, as a camera brain or a UI layout has.
+class LateMover : public Mover {
+  public:
+    static void Describe(engine::TypeBuilder<LateMover>& t) { t.UpdateOrder(100); }
+};
+class EarlyMover : public Mover {
+  public:
+    static void Describe(engine::TypeBuilder<EarlyMover>& t) { t.UpdateOrder(-100); }
 };
 
 class Waiter : public engine::Component {
@@ -53,6 +64,28 @@ void BM_FrameOfUpdateHooks(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_FrameOfUpdateHooks)->Unit(benchmark::kMicrosecond);
+
+// The 10,000 components in three update orders, joined interleaved.
+void BM_FrameOfOrderedUpdateHooks(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < kCount; ++i) {
+        engine::SceneObject* o = world.CreateObject("M");
+        if (i % 3 == 0) {
+            o->AddComponent<Mover>();
+        } else if (i % 3 == 1) {
+            o->AddComponent<LateMover>();
+        } else {
+            o->AddComponent<EarlyMover>();
+        }
+    }
+    world.Step(kFrame);
+    for (auto _ : state) {
+        world.Step(kFrame);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_FrameOfOrderedUpdateHooks)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameResuming10kRoutines(benchmark::State& state) {
     engine::World world;

@@ -10,10 +10,11 @@ namespace engine {
 namespace {
 
 // The method a delayed call names, or null (logged) when the type has no method of that name.
-const MethodInfo* InvokableMethod(const TypeInfo& type, MethodName method) {
+const MethodInfo* InvokableMethod(const Component& owner, const TypeInfo& type, MethodName method) {
     const MethodInfo* m = type.FindMethod(method);
     if (!m) {
-        Log::Error("Trying to Invoke method: {}.{} couldn't be called.", type.Name(), method.text);
+        Log::Error("delayed call of {} on \"{}\": {} has no callable method of that name",
+                   method.text, owner.Object().Name(), type.Name());
     }
     return m;
 }
@@ -57,13 +58,13 @@ void Component::SendMessageUpwards(MethodName method, MessageArg arg) const {
 }
 
 void Component::Invoke(MethodName method, float seconds) {
-    if (const MethodInfo* m = InvokableMethod(*type_, method)) {
+    if (const MethodInfo* m = InvokableMethod(*this, *type_, method)) {
         GetWorld().Invokes().Add(*this, *m, seconds, 0, false);
     }
 }
 
 void Component::InvokeRepeating(MethodName method, float delay, float rate) {
-    if (const MethodInfo* m = InvokableMethod(*type_, method)) {
+    if (const MethodInfo* m = InvokableMethod(*this, *type_, method)) {
         GetWorld().Invokes().Add(*this, *m, delay, rate, true);
     }
 }

@@ -49,7 +49,7 @@ void InvokeQueue::RunDue() {
             holes_ = true;
         }
         // The call may add entries: `e` must not be used after it.
-        GuardHook(*owner, method->name.c_str(),
+        GuardHook(*owner, method->name,
                   [&] { method->Call(owner->ReflectedSelf(), owner, MessageArg()); });
     }
     if (holes_) Compact();

@@ -48,7 +48,12 @@ class MessageArg {
         : s_(v.data()), size_(static_cast<uint32_t>(v.size())), kind_(ArgKind::String) {}
     constexpr MessageArg(const char* v) : MessageArg(std::string_view(v)) {}
     MessageArg(const std::string& v) : MessageArg(std::string_view(v)) {}
+    constexpr MessageArg(char* v) : MessageArg(std::string_view(v)) {}
     constexpr MessageArg(SceneObject* v) : o_(v), kind_(ArgKind::Object) {}
+    /// Any other pointer (a component, a const object, ...) would arrive as `true` through the
+    /// bool overload: pass the scene object instead (`&c->Object()`).
+    template <class T>
+    MessageArg(T*) = delete;
 
     constexpr ArgKind Kind() const { return kind_; }
     constexpr int AsInt() const { return i_; }

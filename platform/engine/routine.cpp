@@ -284,11 +284,14 @@ void RoutineScheduler::RunFrame() {
                 if (!Alive(e.target)) Resume(i);
                 break;
             case Wait::Condition: {
-                // The predicate may start routines (and move entries): call a local copy.
+                // The predicate may start routines (and move entries): call a local copy. It
+                // may also stop this routine, and a routine started after that may take the
+                // slot and wait on a condition of its own: only the same generation resumes.
+                const uint32_t generation = e.generation;
                 std::function<bool()> predicate = std::move(e.predicate);
                 const bool ready = !predicate || predicate();
                 Entry& again = entries_[i];
-                if (again.wait != Wait::Condition) break;  // stopped meanwhile
+                if (again.generation != generation || again.wait != Wait::Condition) break;
                 if (ready) {
                     Resume(i);
                 } else {

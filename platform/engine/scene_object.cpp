@@ -1,5 +1,6 @@
 #include "platform/engine/scene_object.h"
 
+#include "platform/engine/hook_lists.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
@@ -73,6 +74,10 @@ void SceneObject::LogArgumentMismatch(std::string_view method, const Component& 
                                       const MethodInfo& m, MessageArg arg) {
     Log::Error("message {} to {} on \"{}\": the handler takes {}, the message carries {}", method,
                c.Type().Name(), c.Object().Name(), ArgKindName(m.param), ArgKindName(arg.Kind()));
+}
+
+void SceneObject::LogHandlerException(std::string_view method, Component& c) {
+    detail::LogHookException(c, method);
 }
 
 void SceneObject::MuteMessages(Component& component) {

@@ -114,18 +114,25 @@ class SceneObject {
     friend class Component;
     friend class SceneBuild;
     void CallMethod(MethodName method, MessageArg arg) {
-        // Handlers may add components: read each entry before its call.
+        // Handlers may add components: read each entry before its call. A handler that throws
+        // is logged, as hooks are, and the other receivers still get the message.
         const size_t n = dispatch_.size();
         for (size_t i = 0; i < n; ++i) {
             const MethodDispatch& d = dispatch_[i];
             const MethodInfo* m = LookUpMethod(d.table, d.mask, method.hash);
-            if (m && !m->Call(d.self, d.component, arg)) [[unlikely]] {
-                LogArgumentMismatch(method.text, *dispatch_[i].component, *m, arg);
+            if (!m) continue;
+            Component* c = d.component;
+            try {
+                if (!m->Call(d.self, c, arg)) [[unlikely]]
+                    LogArgumentMismatch(method.text, *c, *m, arg);
+            } catch (...) {
+                LogHandlerException(method.text, *c);
             }
         }
     }
     [[gnu::cold]] static void LogArgumentMismatch(std::string_view method, const Component& c,
                                                   const MethodInfo& m, MessageArg arg);
+    [[gnu::cold]] static void LogHandlerException(std::string_view method, Component& c);
     template <class T>
     T* FindInChildren(bool includeInactive) const;
     Component* Attach(Component* component);

@@ -1,6 +1,9 @@
 #include "platform/engine/time.h"
 
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
+
+#include <cmath>
 
 namespace engine::Time {
 namespace {
@@ -22,7 +25,11 @@ float FixedDeltaTime() {
     return Current().fixedDeltaTime;
 }
 void SetFixedDeltaTime(float seconds) {
-    if (World* w = World::Current(); w && seconds > 0) w->GetClock().fixedDeltaTime = seconds;
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        Log::Warn("fixed time step {} ignored: it must be a finite number above 0", seconds);
+        return;
+    }
+    if (World* w = World::Current()) w->GetClock().fixedDeltaTime = seconds;
 }
 float Time() {
     const Clock& c = Current();
@@ -38,6 +45,10 @@ float TimeScale() {
     return Current().timeScale;
 }
 void SetTimeScale(float scale) {
+    if (!std::isfinite(scale)) {
+        Log::Warn("time scale {} ignored: it must be a finite number", scale);
+        return;
+    }
     if (World* w = World::Current()) w->GetClock().timeScale = scale > 0 ? scale : 0;
 }
 uint64_t FrameCount() {

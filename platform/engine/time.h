@@ -12,7 +12,7 @@ float DeltaTime();
 float UnscaledDeltaTime();
 /// The fixed physics step in seconds (0.02 by default).
 float FixedDeltaTime();
-/// Changes the fixed physics step (seconds, > 0).
+/// Changes the fixed physics step (finite seconds > 0; other values are ignored with a warning).
 void SetFixedDeltaTime(float seconds);
 /// Scaled seconds since start-up (what timed waits and delayed calls run on).
 float Time();
@@ -22,7 +22,7 @@ float UnscaledTime();
 float TimeSinceStartup();
 /// The time scale: 1 normal, 0 frozen.
 float TimeScale();
-/// Sets the time scale (negative values become 0).
+/// Sets the time scale (negative values become 0; NaN and infinities are ignored, warned).
 void SetTimeScale(float scale);
 /// Number of frames begun so far (1 during the first frame).
 uint64_t FrameCount();

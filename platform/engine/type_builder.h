@@ -288,6 +288,14 @@ class TypeBuilder {
         return *this;
     }
 
+    /// Sets when this type's Update, LateUpdate and FixedUpdate run among other types': lower
+    /// first, default 0, ties in the order the components became enabled. A camera brain or a
+    /// UI layout that must see the game's late updates takes e.g. 100.
+    TypeBuilder& UpdateOrder(int order) {
+        info_.SetUpdateOrder(order);
+        return *this;
+    }
+
     /// Adds an authored field (a member of T or of a base of T); what follows may give its
     /// rules (Range, NonEmpty, Required).
     template <class M, class C>

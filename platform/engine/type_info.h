@@ -224,6 +224,8 @@ class TypeInfo {
     static const MethodInfo* EmptyMethodTable();
     /// The per-frame hooks the type overrides (HookBits).
     uint32_t HookMask() const { return hookMask_; }
+    /// When its per-frame hooks run among other types' (lower first; see TypeBuilder).
+    int UpdateOrder() const { return updateOrder_; }
     /// True when some field can hold an object, component or asset reference.
     bool HasReferences() const { return hasReferences_; }
     /// Bindings of named children, objects and sibling components, in declaration order.
@@ -247,6 +249,7 @@ class TypeInfo {
     /// Makes the binding at `index` optional.
     void SetBindingOptional(size_t index);
     void AddMethod(MethodInfo method);
+    void SetUpdateOrder(int order) { updateOrder_ = order; }
     void SetComponentFactory(Component* (*create)(), uint32_t hookMask) {
         create_ = create;
         hookMask_ = hookMask;
@@ -265,6 +268,7 @@ class TypeInfo {
     size_t tableMask_ = 0;
     Component* (*create_)() = nullptr;
     uint32_t hookMask_ = 0;
+    int updateOrder_ = 0;
     bool hasReferences_ = false;
     bool hasContract_ = false;
     std::type_index cppType_;

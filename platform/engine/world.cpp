@@ -450,7 +450,15 @@ void World::Step(float dt) {
     }
     BusyScope busy(busy_);
     MakeCurrentIfNone();
-    if (dt < 0) dt = 0;
+    if (!(dt >= 0) || !std::isfinite(dt)) [[unlikely]] {
+        // A broken platform timer must not poison the clock for the rest of the run.
+        if (!badFrameTimeLogged_) {
+            Log::Warn("frame time {} is not a finite, non-negative number; such frames run as 0 s",
+                      dt);
+            badFrameTimeLogged_ = true;
+        }
+        dt = 0;
+    }
     if (dt > clock_.maximumDeltaTime) dt = clock_.maximumDeltaTime;
     ++clock_.frameCount;
     clock_.unscaledDeltaTime = dt;
@@ -474,7 +482,6 @@ void World::Step(float dt) {
     ProcessDestroys();
     ProcessSceneSwitch();
     hooks_->Compact();
-    CompactPhases();
 }
 
 void World::RunFixedSteps() {
@@ -499,44 +506,64 @@ void World::RunFixedSteps() {
 }
 
 int World::AddPhaseCallback(FramePhase phase, PhaseCallback callback, int order) {
-    auto& list = phases_[static_cast<size_t>(phase)];
     const int id = nextPhaseId_++;
-    auto it = std::upper_bound(list.begin(), list.end(), order,
-                               [](int o, const PhaseEntry& e) { return o < e.order; });
-    list.insert(it, PhaseEntry{id, order, std::move(callback)});
+    PhaseEntry entry{id, order, phase, false, std::move(callback)};
+    if (runningPhase_) {
+        addedPhases_.push_back(std::move(entry));  // joins when the running phase is over
+    } else {
+        InsertPhaseEntry(std::move(entry));
+    }
     return id;
 }
 
+void World::InsertPhaseEntry(PhaseEntry entry) {
+    auto& list = phases_[static_cast<size_t>(entry.phase)];
+    auto it = std::upper_bound(list.begin(), list.end(), entry.order,
+                               [](int o, const PhaseEntry& e) { return o < e.order; });
+    list.insert(it, std::move(entry));
+}
+
 void World::RemovePhaseCallback(int id) {
-    for (auto& list : phases_) {
+    auto mark = [&](std::vector<PhaseEntry>& list) {
         for (PhaseEntry& e : list) {
-            if (e.id == id) {
-                e.callback = nullptr;
+            if (e.id == id && !e.removed) {
+                e.removed = true;
                 phaseHoles_ = true;
             }
         }
-    }
+    };
+    for (auto& list : phases_) mark(list);
+    mark(addedPhases_);
+    if (!runningPhase_) CompactPhases();
 }
 
 void World::RunPhase(FramePhase phase) {
-    auto& list = phases_[static_cast<size_t>(phase)];
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (list[i].callback) {
-            PhaseCallback& callback = list[i].callback;
-            callback(*this);
+    {
+        // The list stays put while it runs: additions wait in addedPhases_ and removals only
+        // mark their entry, so the callable that is running is never moved or freed.
+        BusyScope running(runningPhase_);
+        const auto& list = phases_[static_cast<size_t>(phase)];
+        for (const PhaseEntry& e : list) {
+            if (!e.removed) e.callback(*this);
         }
     }
+    if (!addedPhases_.empty()) {
+        std::vector<PhaseEntry> added = std::move(addedPhases_);
+        addedPhases_.clear();
+        for (PhaseEntry& e : added) {
+            if (!e.removed) InsertPhaseEntry(std::move(e));
+        }
+    }
+    CompactPhases();
 }
 
 void World::CompactPhases() {
     if (!phaseHoles_) return;
     phaseHoles_ = false;
     for (auto& list : phases_) {
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [](const PhaseEntry& e) { return !e.callback; }),
-                   list.end());
+        std::erase_if(list, [](const PhaseEntry& e) { return e.removed; });
     }
+    std::erase_if(addedPhases_, [](const PhaseEntry& e) { return e.removed; });
 }
 
 void World::MakeCurrentIfNone() {

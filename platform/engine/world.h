@@ -103,7 +103,8 @@ class World {
     void MakeCurrent();
 
     // --- frames ---
-    /// Runs one frame of `dt` unscaled seconds (clamped to the maximum frame time).
+    /// Runs one frame of `dt` unscaled seconds (clamped to the maximum frame time). A NaN,
+    /// infinite or negative `dt` runs the frame as 0 s (warned once), so the clock stays finite.
     void Step(float dt);
     /// The clock (Time:: reads the current world's).
     const Clock& GetClock() const { return clock_; }
@@ -121,6 +122,11 @@ class World {
     size_t ContentErrorCount() const { return contentErrors_; }
     /// The message of the first of them ("" when there is none).
     const std::string& FirstContentError() const { return firstContentError_; }
+    /// Counts a bad asset that a hook or a service met (see ContentErrorCount).
+    void NoteContentError(const std::string& message);
+    /// Logs a problem with authored data once per distinct message: an error that counts as
+    /// a content error, or a warning (a value that was corrected).
+    void ReportContent(const std::string& message, bool isError);
 
     // --- objects ---
     /// A new, active, empty root object in the current scene.
@@ -180,8 +186,11 @@ class World {
     // --- services and phases ---
     using PhaseCallback = std::function<void(World&)>;
     /// Runs `callback` in a phase of every frame, ordered by `order` (lower first); returns
-    /// an id for RemovePhaseCallback.
+    /// an id for RemovePhaseCallback. Safe from inside any phase: a callback added while a
+    /// phase runs first runs at the next run of its phase, never in the pass under way.
     int AddPhaseCallback(FramePhase phase, PhaseCallback callback, int order = 0);
+    /// Stops a callback at once: it never runs again, not even later in the pass under way
+    /// (a callback may remove itself). Unknown ids are ignored.
     void RemovePhaseCallback(int id);
     /// Stores a service object, owned by the world and destroyed after every object.
     template <class S>
@@ -200,7 +209,14 @@ class World {
     /// The component registry of this world.
     engine::Registry& GetRegistry() const { return *registry_; }
 
-    // --- used by objects and components (not game code) ---
+  private:
+    friend class SceneObject;
+    friend class Component;
+    friend class engine::Transform;
+    friend class SceneBuild;
+
+    // --- engine internals: objects, components, transforms and loads reach these as friends;
+    // game code and services use the public calls above (Instantiate, SetParent, ...) ---
     detail::RoutineScheduler& Routines() { return *routines_; }
     detail::InvokeQueue& Invokes() { return *invokes_; }
     /// Makes a new object not yet in the world (loads, clones, templates).
@@ -212,11 +228,6 @@ class World {
     void DeleteDetached(SceneObject* root);
     /// Copies a tree as a detached tree; references inside point inside the copy.
     SceneObject* CloneDetached(SceneObject& original);
-    /// Counts a bad asset that a hook met (see ContentErrorCount).
-    void NoteContentError(const std::string& message);
-    /// Logs a problem with authored data once per distinct message: an error that counts as
-    /// a content error, or a warning (a value that was corrected).
-    void ReportContent(const std::string& message, bool isError);
     /// True while the template is being read (a reference to it from inside is no error).
     bool IsTemplateLoading(std::string_view templateName) const;
     /// Runs the hooks that follow a change of a component's enabled state or object state.
@@ -230,14 +241,14 @@ class World {
     /// Moves a root to a position among the roots.
     void SetRootIndex(SceneObject& root, size_t index);
 
-    /// A slot of an original and the slot of its copy.
+    /// A slot of an original and the slot of its copy (clones).
     using SlotPair = std::pair<detail::SlotId, detail::SlotId>;
 
-  private:
-    friend class SceneObject;
     struct PhaseEntry {
         int id;
         int order;
+        FramePhase phase;
+        bool removed;  // freed once no phase runs, so that a callback may remove itself
         PhaseCallback callback;
     };
     struct DelayedDestroy {
@@ -248,6 +259,7 @@ class World {
 
     void RunPhase(FramePhase phase);
     void RunFixedSteps();
+    void InsertPhaseEntry(PhaseEntry entry);
     void CompactPhases();
     void ProcessDestroys();
     void ProcessSceneSwitch();
@@ -282,6 +294,7 @@ class World {
     size_t contentErrors_ = 0;
     std::string firstContentError_;
     std::unordered_set<std::string> contentReports_;  // what ReportContent logged
+    bool badFrameTimeLogged_ = false;
     bool busy_ = false;  // inside Step or LoadSceneNow: hooks may run, objects must stay
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, detached ones too
@@ -314,8 +327,10 @@ class World {
     std::vector<Component*> cloneCopyScratch_;   // reused by CloneDetached
 
     std::vector<PhaseEntry> phases_[static_cast<size_t>(FramePhase::Count)];
+    std::vector<PhaseEntry> addedPhases_;  // added while a phase ran; they join after it
     int nextPhaseId_ = 1;
     bool phaseHoles_ = false;
+    bool runningPhase_ = false;
     std::vector<std::shared_ptr<void>> services_;
     std::unordered_map<std::type_index, void*> serviceIndex_;
 };

@@ -26,21 +26,24 @@ std::vector<SceneObject*> BuildFile(World& world, const std::string& relative,
     return build.TakeRoots();
 }
 
+// A slot of an original and the slot of its copy.
+using SlotPair = std::pair<detail::SlotId, detail::SlotId>;
+
 // Points references that led into the original tree at the matching part of the copy, given
 // the (original, copy) slots sorted by the original's index.
 class CopyRemapper : public RefVisitor {
   public:
-    explicit CopyRemapper(const std::vector<World::SlotPair>& pairs) : pairs_(pairs) {}
+    explicit CopyRemapper(const std::vector<SlotPair>& pairs) : pairs_(pairs) {}
     void OnHandle(HandleBase& handle, const RefTarget&) override {
         const detail::SlotId slot = handle.Slot();
         auto it = std::lower_bound(
             pairs_.begin(), pairs_.end(), slot.index,
-            [](const World::SlotPair& p, uint32_t index) { return p.first.index < index; });
+            [](const SlotPair& p, uint32_t index) { return p.first.index < index; });
         if (it != pairs_.end() && it->first == slot) handle.SetSlot(it->second);
     }
 
   private:
-    const std::vector<World::SlotPair>& pairs_;
+    const std::vector<SlotPair>& pairs_;
 };
 
 }  // namespace

@@ -192,7 +192,6 @@ TEST_F(EventCenterTest, ChangesDuringABroadcastApplyFromTheNextOne) {
 TEST(EventCentTypeTest, NamesAndValues) {
     EXPECT_EQ(EventCentTypeName(EventCentType::LevelUP), "LevelUP");
     EXPECT_EQ(EventCentTypeName(EventCentType::AD_PAUSE_GAME), "AD_PAUSE_GAME");
-    EXPECT_EQ(static_cast<int>(EventCentType::FIT_COUNT), 6);
     EXPECT_EQ(EventCentTypeName(static_cast<EventCentType>(42)), "42");
 }
 

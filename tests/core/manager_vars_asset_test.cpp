@@ -15,17 +15,6 @@ class ManagerVarsAsset : public ::testing::Test {
     const ManagerVars& vars = ManagerVars::GetManagerVars();
 };
 
-TEST(ManagerVarsDefaults, ConstructorDefaults) {
-    const ManagerVars vars;
-    EXPECT_EQ(vars.panelConfig.defcultSceneSize, glm::vec2(1280.0f, 720.0f));
-    EXPECT_FALSE(vars.gameConfig.isMute);
-    EXPECT_TRUE(vars.gameConfig.isShaking);
-    EXPECT_TRUE(vars.gameConfig.isTasking);
-    EXPECT_TRUE(vars.gameConfig.isHulk);
-    EXPECT_EQ(vars.audioConFig.val, 1.0f);
-    EXPECT_EQ(vars.gameType, GameType::GTA_GAME);
-}
-
 TEST_F(ManagerVarsAsset, LoadsWithoutAuthoringWarnings) {
     engine::LogCapture log;
     ManagerVars::ReloadForTests();

@@ -259,6 +259,52 @@ TEST_F(HooksTest, ShutdownRunsQuitHooksThenDestroysEverything) {
     EXPECT_EQ(world().LiveObjectCount(), 0u);
 }
 
+// Types with an update order: their frame hooks run by order, not by when they joined.
+class LateRecorder : public Recorder {
+  public:
+    static void Describe(engine::TypeBuilder<LateRecorder>& t) { t.UpdateOrder(100); }
+};
+class EarlyRecorder : public Recorder {
+  public:
+    static void Describe(engine::TypeBuilder<EarlyRecorder>& t) { t.UpdateOrder(-5); }
+};
+
+TEST_F(HooksTest, UpdateOrderRunsLowerFirstAndTiesInEnableOrder) {
+    SceneObject* o = world().CreateObject("O");
+    o->AddComponent<LateRecorder>()->label = "late";
+    AddRecorder(*o, "a");
+    o->AddComponent<EarlyRecorder>()->label = "early";
+    AddRecorder(*o, "b");
+    Frames(1);
+    TakeCalls();
+    Frames(1);
+    EXPECT_EQ(TakeCalls(),
+              (Strings{"early.FixedUpdate", "a.FixedUpdate", "b.FixedUpdate", "late.FixedUpdate",
+                       "early.Update", "a.Update", "b.Update", "late.Update", "early.LateUpdate",
+                       "a.LateUpdate", "b.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(HooksTest, ComponentsJoiningTheRunningListByOrderWaitForTheNextFrame) {
+    SceneObject* o = world().CreateObject("O");
+    auto* meddler = o->AddComponent<Meddler>();
+    Recorder* a = AddRecorder(*o, "a");
+    Frames(1);
+    TakeCalls();
+    meddler->onUpdate = [&] {
+        a->SetEnabled(false);
+        a->SetEnabled(true);  // back on the list, behind the meddler now
+        o->AddComponent<EarlyRecorder>()->label = "early";
+    };
+    Frames(1);
+    // Neither runs its Update in the pass under way; "early" starts next frame.
+    EXPECT_EQ(TakeCalls(), (Strings{"a.FixedUpdate", "Meddler.Update", "a.OnDisable", "a.OnEnable",
+                                    "?.Awake", "?.OnEnable", "a.LateUpdate"}));
+    Frames(1);
+    EXPECT_EQ(TakeCalls(),
+              (Strings{"early.Start", "early.FixedUpdate", "a.FixedUpdate", "early.Update",
+                       "Meddler.Update", "a.Update", "early.LateUpdate", "a.LateUpdate"}));
+}
+
 TEST_F(HooksTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("boom"); }
@@ -272,7 +318,8 @@ TEST_F(HooksTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     AddRecorder(*world().CreateObject("A"), "A");
     engine::LogCapture log;
     Frames(1);
-    EXPECT_TRUE(log.Contains("Update: boom"));
+    EXPECT_TRUE(log.Contains("exception in " + engine::TypeOf<Thrower>().Name() +
+                             ".Update on \"T\": boom"));
     EXPECT_NE(std::find(Calls().begin(), Calls().end(), "A.Update"), Calls().end());
     EXPECT_EQ(world().ContentErrorCount(), 1u);
     EXPECT_EQ(world().FirstContentError(), "assets/X.json: at /a: expected int");

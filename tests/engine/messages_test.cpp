@@ -143,11 +143,42 @@ TEST_F(MessagesTest, DelayedCallsFreezeAtTimeScaleZeroAndEndWithTheirComponent) 
     EXPECT_TRUE(Calls().empty());
 }
 
+// A component pointer would reach the bool overload and arrive as `true`: it must not compile.
+static_assert(!std::is_constructible_v<engine::MessageArg, Target*>);
+static_assert(!std::is_constructible_v<engine::MessageArg, Component*>);
+static_assert(!std::is_constructible_v<engine::MessageArg, const SceneObject*>);
+static_assert(!std::is_constructible_v<engine::MessageArg, int*>);
+static_assert(std::is_constructible_v<engine::MessageArg, SceneObject*>);
+static_assert(std::is_constructible_v<engine::MessageArg, const char*>);
+static_assert(std::is_constructible_v<engine::MessageArg, char*>);
+static_assert(std::is_constructible_v<engine::MessageArg, bool>);
+
+TEST_F(MessagesTest, ThrowingHandlerIsLoggedAndTheOtherReceiversStillHear) {
+    class Throwing : public Component {
+      public:
+        void BeAttack(int) { throw std::runtime_error("no armour"); }
+        static void Describe(engine::TypeBuilder<Throwing>& t) {
+            t.Method("BeAttack", &Throwing::BeAttack);
+        }
+    };
+    SceneObject* o = world().CreateObject("Knight");
+    AddTarget(*o, "first");
+    o->AddComponent<Throwing>();
+    AddTarget(*o, "last");
+    engine::LogCapture log;
+    o->SendMessage("BeAttack", 3);
+    EXPECT_EQ(TakeCalls(), (Strings{"first.BeAttack 3", "last.BeAttack 3"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("exception in " + engine::TypeOf<Throwing>().Name() +
+                             ".BeAttack on \"Knight\": no armour"));
+}
+
 TEST_F(MessagesTest, InvokeOfAnUnknownMethodIsLogged) {
     Ticker* t = world().CreateObject("T")->AddComponent<Ticker>();
     engine::LogCapture log;
     t->Invoke("Tock", 0);
-    EXPECT_TRUE(log.Contains("Tock couldn't be called"));
+    EXPECT_TRUE(log.Contains("delayed call of Tock on \"T\": " + engine::TypeOf<Ticker>().Name() +
+                             " has no callable method of that name"));
     EXPECT_FALSE(t->IsInvoking());
 }
 

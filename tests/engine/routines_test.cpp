@@ -186,5 +186,34 @@ TEST_F(RoutinesTest, ARoutineMayDeactivateItsOwnObject) {
     EXPECT_EQ(TakeCalls(), (Strings{"after SetActive", "self freed"}));
 }
 
+TEST_F(RoutinesTest, ConditionThatStopsItsRoutineDoesNotWakeTheNextInItsSlot) {
+    class Swapper : public Component {
+      public:
+        engine::RoutineId first;
+        bool neverHolds = false;
+        Routine First() {
+            bool checkedOnce = false;  // the first check is at the await, while it runs
+            co_await engine::WaitUntil([this, checkedOnce]() mutable {
+                if (!std::exchange(checkedOnce, true)) return false;
+                StopRoutine(first);
+                StartRoutine(Second());  // takes the slot that First leaves
+                return true;
+            });
+            Calls().push_back("first woke");
+        }
+        Routine Second() {
+            co_await engine::WaitUntil([this] { return neverHolds; });
+            Calls().push_back("second woke");
+        }
+    };
+    auto* s = world().CreateObject("S")->AddComponent<Swapper>();
+    s->first = s->StartRoutine(s->First());
+    Frames(3);
+    EXPECT_TRUE(TakeCalls().empty());
+    s->neverHolds = true;
+    Frames(1);
+    EXPECT_EQ(TakeCalls(), (Strings{"second woke"}));
+}
+
 }  // namespace
 }  // namespace enginetest
