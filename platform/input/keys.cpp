@@ -56,16 +56,25 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Where `name` stands in `names`, any case; -1 when nowhere.
+int IndexOf(std::span<const std::string_view> names, std::string_view name) {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (SameIgnoringCase(name, names[i])) return int(i);
+    return -1;
+}
+
+std::string_view NameAt(std::span<const std::string_view> names, size_t i) {
+    return i < names.size() ? names[i] : kKeyNames[0];
+}
+
 }  // namespace
 
 std::string_view KeyName(Key key) {
-    const auto i = size_t(key);
-    return i < kKeyNames.size() ? kKeyNames[i] : kKeyNames[0];
+    return NameAt(kKeyNames, size_t(key));
 }
 
 Key KeyByName(std::string_view name) {
-    for (size_t i = 1; i < kKeyNames.size(); ++i)
-        if (SameIgnoringCase(name, kKeyNames[i])) return Key(i);
+    if (const int i = IndexOf(KeyNames(), name); i >= 0) return Key(i + 1);
     for (const Alias& a : kAliases)
         if (SameIgnoringCase(name, a.name)) return a.key;
     return Key::Unknown;
@@ -76,14 +85,12 @@ std::span<const std::string_view> KeyNames() {
 }
 
 std::string_view GamepadButtonName(GamepadButton button) {
-    const auto i = size_t(button);
-    return i < kButtonNames.size() ? kButtonNames[i] : kKeyNames[0];
+    return NameAt(kButtonNames, size_t(button));
 }
 
 GamepadButton GamepadButtonByName(std::string_view name) {
-    for (size_t i = 0; i < kButtonNames.size(); ++i)
-        if (SameIgnoringCase(name, kButtonNames[i])) return GamepadButton(i);
-    return GamepadButton::Count;
+    const int i = IndexOf(kButtonNames, name);
+    return i >= 0 ? GamepadButton(i) : GamepadButton::Count;
 }
 
 std::span<const std::string_view> GamepadButtonNames() {

@@ -16,6 +16,7 @@
 namespace engine {
 
 class TextDrawer;
+class RenderService;
 
 /// What a world item needs to add itself to one camera's view.
 struct ViewContext {
@@ -46,14 +47,16 @@ class RenderItem {
     };
 
     explicit RenderItem(std::uint8_t roles) : roles_(roles) {}
-    virtual ~RenderItem() = default;
+    /// Leaves the service it is registered with, so a forgotten Remove cannot leave it
+    /// drawing from freed memory.
+    virtual ~RenderItem();
     RenderItem(const RenderItem&) = delete;
     RenderItem& operator=(const RenderItem&) = delete;
 
     /// The roles this item plays.
     std::uint8_t Roles() const { return roles_; }
     /// True while registered with a render service.
-    bool Registered() const { return registered_; }
+    bool Registered() const { return service_ != nullptr; }
     /// World items: true while some camera sees it (as of this frame's culling).
     bool IsVisible() const { return visible_; }
     /// World items: the bounds of this frame's culling pass.
@@ -93,7 +96,7 @@ class RenderItem {
     friend class RenderService;
 
     std::uint8_t roles_;
-    bool registered_ = false;
+    RenderService* service_ = nullptr;  // the service it is registered with
     bool visible_ = false;
     bool fresh_ = false;  // bounds and mask are this frame's
     std::uint32_t cameraMask_ = 0;

@@ -67,6 +67,9 @@ RenderService::RenderService(World& world)
 RenderService::~RenderService() {
     world_.RemovePhaseCallback(visibilityCallback_);
     world_.RemovePhaseCallback(renderCallback_);
+    // Items that outlive the service must not call back into it.
+    for (auto* list : {&worldItems_, &simulated_, &overlayItems_, &lights_, &environments_})
+        for (RenderItem* item : *list) item->service_ = nullptr;
     // GL objects go while the window's context is still current.
     text_.reset();
     backend_.reset();
@@ -84,8 +87,9 @@ glm::ivec2 RenderService::ScreenSize() const {
 }
 
 void RenderService::Add(RenderItem* item) {
-    if (item->registered_) return;
-    item->registered_ = true;
+    if (item->service_ == this) return;
+    if (item->service_) item->service_->Remove(item);  // one service at a time
+    item->service_ = this;
     item->serial_ = nextSerial_++;
     item->fresh_ = false;
     const uint8_t roles = item->Roles();
@@ -97,8 +101,8 @@ void RenderService::Add(RenderItem* item) {
 }
 
 void RenderService::Remove(RenderItem* item) {
-    if (!item->registered_) return;
-    item->registered_ = false;
+    if (item->service_ != this) return;
+    item->service_ = nullptr;
     // An item that comes back must announce itself again.
     item->visible_ = false;
     item->cameraMask_ = 0;
@@ -173,7 +177,7 @@ void RenderService::UpdateVisibility() {
     // Hooks run after the pass, so what they change cannot disturb it. One that removes a
     // later item in the list leaves it unregistered: it hears nothing more.
     for (RenderItem* item : changed_) {
-        if (!item->registered_) continue;
+        if (item->service_ != this) continue;
         item->visible_ = !item->visible_;
         item->OnVisibilityChanged(item->visible_);
     }

@@ -109,8 +109,15 @@ TEST_F(RenderItems, ANewKindRegistersOnceAndGetsTheHooksOfItsRoles) {
     Step();
     EXPECT_EQ(item.calls,
               (std::vector<std::string>{"simulate 1", "visible", "append seen", "overlay"}));
-    service().Remove(&item);
     service().Remove(&lightOnly);
+
+    {
+        ProbeItem forgotten(RenderItem::kWorld | RenderItem::kOverlay, 0.75f);
+        service().Add(&forgotten);
+        Step();
+    }  // destroyed while registered: it leaves the service
+    Step();
+    EXPECT_EQ(log_.overlayDraws.back().size(), 1u) << "only `item` draws";
 }
 
 TEST_F(RenderItems, OverlayItemsDrawByOrderThenRegistrationWithTheirClips) {
