@@ -1,10 +1,12 @@
 #include "app/options.h"
 
 #include "platform/ads/ads.h"
+#include "platform/input/keys.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <span>
 
 namespace app {
 namespace {
@@ -17,6 +19,22 @@ struct OptionSpec {
     const char* help;
     std::function<bool(AppOptions&, const std::string&)> apply;
 };
+
+// "Title: a b c ..." wrapped at 96 columns, the names indented under the first.
+std::string NameList(const char* title, std::span<const std::string_view> names) {
+    std::string text = std::string("\n") + title + ":\n ";
+    size_t column = 1;
+    for (std::string_view name : names) {
+        if (column + 1 + name.size() > 96) {
+            text += "\n ";
+            column = 1;
+        }
+        text += " ";
+        text += name;
+        column += 1 + name.size();
+    }
+    return text + "\n";
+}
 
 bool ParseWhole(const std::string& text, long& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -127,6 +145,8 @@ std::string HelpText() {
         line.resize(width + 2, ' ');
         text += line + s.help + "\n";
     }
+    text += NameList("Key names (key bindings, input scripts)", engine::KeyNames());
+    text += NameList("Game controller buttons", engine::GamepadButtonNames());
     return text;
 }
 

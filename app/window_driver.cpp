@@ -8,6 +8,7 @@
 #include "platform/engine/paths.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.hpp"
+#include "platform/input/sdl_input.h"
 #include "platform/render/gl/gl_backend.h"
 #include "platform/render/render_service.h"
 #include "platform/render/screenshot.h"
@@ -37,13 +38,17 @@ class WindowDriver : public FrameDriver {
 
     bool BeginFrame(engine::World& world, float& dt) override {
         engine::Input* input = world.GetService<engine::Input>();
+        if (input != fedInput_) {
+            sdlInput_ = input ? std::make_unique<engine::SdlInput>(*input) : nullptr;
+            fedInput_ = input;
+        }
         if (input) input->BeginFrame();
         SDL_Event event;
         bool open = true;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) open = false;
             if (window_->HandleEvent(event)) continue;
-            if (input) input->HandleEvent(event);
+            if (sdlInput_) sdlInput_->HandleEvent(event);
         }
         if (input) input->SetScreenSize(window_->DrawableSize(), window_->Size());
         const uint64_t now = SDL_GetPerformanceCounter();
@@ -72,6 +77,8 @@ class WindowDriver : public FrameDriver {
   private:
     engine::World& world_;
     std::unique_ptr<engine::Window> window_;
+    engine::Input* fedInput_ = nullptr;
+    std::unique_ptr<engine::SdlInput> sdlInput_;  // SDL's events into fedInput_
     std::string screenshot_;
     bool fixedStep_;
     uint64_t last_ = 0;

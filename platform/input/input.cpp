@@ -1,9 +1,6 @@
 #include "platform/input/input.hpp"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -16,36 +13,8 @@ int Index(InputAxis axis) {
     return axis == InputAxis::Horizontal ? 0 : 1;
 }
 
-// SDL numbers mouse buttons 1 left, 2 middle, 3 right; the game uses 0 left, 1 right, 2 middle.
-int MouseButtonIndex(Uint8 sdlButton) {
-    switch (sdlButton) {
-        case SDL_BUTTON_LEFT:
-            return 0;
-        case SDL_BUTTON_RIGHT:
-            return 1;
-        case SDL_BUTTON_MIDDLE:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
 bool ValidMouseButton(int button) {
     return button >= 0 && button < 3;
-}
-
-// Looks up an SDL key name without allocating; unknown names give SDLK_UNKNOWN.
-SDL_Keycode KeyFromName(std::string_view name) {
-    char buffer[64];
-    if (name.empty() || name.size() >= sizeof buffer) return SDLK_UNKNOWN;
-    std::memcpy(buffer, name.data(), name.size());
-    buffer[name.size()] = '\0';
-    return SDL_GetKeyFromName(buffer);
-}
-
-// SDL reports stick axes as -32768..32767.
-float StickValue(Sint16 raw) {
-    return std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
 }
 
 const TouchSource kMouseTouch{TouchSource::Kind::Mouse, 0, 0};
@@ -55,12 +24,6 @@ const TouchSource kMouseTouch{TouchSource::Kind::Mouse, 0, 0};
 Input::Input() {
     controllers_.reserve(4);
     bindings_.reserve(8);
-}
-
-Input::~Input() {
-    for (Controller& pad : controllers_) {
-        if (pad.handle) SDL_GameControllerClose(pad.handle);
-    }
 }
 
 void Input::BeginFrame() {
@@ -86,68 +49,18 @@ void Input::SetScreenSize(glm::ivec2 pixels, glm::ivec2 windowSize) {
     window_ = glm::max(windowSize, glm::ivec2(1));
 }
 
-void Input::HandleEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (event.key.repeat == 0) {
-                keys_.Set(event.key.keysym.sym, KeyStates::kKeyboard, event.type == SDL_KEYDOWN);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a finger
-            mousePosition_ =
-                FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-            touches_.Move(kMouseTouch, mousePosition_);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID) break;
-            HandleMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            HandleFinger(event.tfinger);
-            break;
-        case SDL_CONTROLLERDEVICEADDED:
-        case SDL_CONTROLLERDEVICEREMOVED:
-            HandleControllerDevice(event.cdevice);
-            break;
-        case SDL_CONTROLLERAXISMOTION:
-            if (event.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
-                ControllerById(event.caxis.which).axes[event.caxis.axis] =
-                    StickValue(event.caxis.value);
-            }
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            SetControllerButton(ControllerById(event.cbutton.which), event.cbutton.button,
-                                event.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        case SDL_WINDOWEVENT:
-            HandleWindowEvent(event.window);
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            SetPaused(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            SetPaused(false);
-            break;
-        default:
-            break;
-    }
+void Input::KeyboardKey(Key key, bool down) {
+    keys_.Set(int(key), KeyStates::kKeyboard, down);
 }
 
-void Input::HandleWindowEvent(const SDL_WindowEvent& event) {
-    if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
-    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
+void Input::MouseMoved(glm::vec2 windowPosition) {
+    mousePosition_ = FromWindow(windowPosition.x, windowPosition.y);
+    touches_.Move(kMouseTouch, mousePosition_);
 }
 
-void Input::HandleMouseButton(const SDL_MouseButtonEvent& event, bool down) {
-    const int button = MouseButtonIndex(event.button);
-    if (button < 0) return;
-    mousePosition_ = FromWindow(static_cast<float>(event.x), static_cast<float>(event.y));
+void Input::MouseButton(int button, bool down, glm::vec2 windowPosition) {
+    if (!ValidMouseButton(button)) return;
+    mousePosition_ = FromWindow(windowPosition.x, windowPosition.y);
     if (mouseHeld_[button] != down) (down ? mousePressed_ : mouseReleased_)[button] = true;
     mouseHeld_[button] = down;
     if (button != 0) return;
@@ -158,42 +71,38 @@ void Input::HandleMouseButton(const SDL_MouseButtonEvent& event, bool down) {
     }
 }
 
-void Input::HandleFinger(const SDL_TouchFingerEvent& event) {
-    if (event.touchId == SDL_MOUSE_TOUCHID) return;  // SDL's copy of the mouse; handled above
-    const TouchSource source{TouchSource::Kind::Finger, event.touchId, event.fingerId};
-    const glm::vec2 position = FromNormalized(event.x, event.y);
-    if (event.type == SDL_FINGERDOWN) touches_.Down(source, position);
-    if (event.type == SDL_FINGERMOTION) touches_.Move(source, position);
-    if (event.type == SDL_FINGERUP) touches_.Up(source, position);
+void Input::Finger(std::int64_t device, std::int64_t finger, TouchPhase phase,
+                   glm::vec2 normalized) {
+    const TouchSource source{TouchSource::Kind::Finger, device, finger};
+    const glm::vec2 position = FromNormalized(normalized.x, normalized.y);
+    if (phase == TouchPhase::Began) touches_.Down(source, position);
+    if (phase == TouchPhase::Moved) touches_.Move(source, position);
+    if (phase == TouchPhase::Ended) touches_.Up(source, position);
+    if (phase == TouchPhase::Canceled) touches_.Cancel(source);
 }
 
-void Input::HandleControllerDevice(const SDL_ControllerDeviceEvent& event) {
-    if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
-        RemoveController(event.which);
-        return;
-    }
-    // For an added device `which` is a device index; SDL's events then use its instance id.
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
-    SDL_GameController* handle = SDL_GameControllerOpen(event.which);
-    if (!handle) return;
-    Controller& pad = ControllerById(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle)));
-    if (pad.handle) {
-        SDL_GameControllerClose(handle);  // already open
-    } else {
-        pad.handle = handle;
-    }
+void Input::ControllerAdded(int pad) {
+    ControllerById(pad);
 }
 
-void Input::RemoveController(SDL_JoystickID id) {
+void Input::ControllerRemoved(int id) {
     auto it = std::find_if(controllers_.begin(), controllers_.end(),
                            [&](const Controller& pad) { return pad.id == id; });
     if (it == controllers_.end()) return;
-    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) SetControllerButton(*it, b, false);
-    if (it->handle) SDL_GameControllerClose(it->handle);
+    for (int b = 0; b < kGamepadButtonCount; ++b) SetControllerButton(*it, b, false);
     controllers_.erase(it);
 }
 
-Input::Controller& Input::ControllerById(SDL_JoystickID id) {
+void Input::ControllerButton(int pad, GamepadButton button, bool down) {
+    SetControllerButton(ControllerById(pad), int(button), down);
+}
+
+void Input::ControllerAxis(int pad, GamepadAxis axis, float value) {
+    if (int(axis) >= kGamepadAxisCount) return;
+    ControllerById(pad).axes[int(axis)] = std::clamp(value, -1.0f, 1.0f);
+}
+
+Input::Controller& Input::ControllerById(int id) {
     for (Controller& pad : controllers_) {
         if (pad.id == id) return pad;
     }
@@ -203,14 +112,13 @@ Input::Controller& Input::ControllerById(SDL_JoystickID id) {
 }
 
 void Input::SetControllerButton(Controller& pad, int button, bool down) {
-    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX || pad.held[button] == down) return;
+    if (button < 0 || button >= kGamepadButtonCount || pad.held[button] == down) return;
     pad.held[button] = down;
     (down ? pad.pressed : pad.released)[button] = true;
     for (const Binding& binding : bindings_) {
-        if (binding.button != button) continue;
+        if (int(binding.button) != button) continue;
         // Held while any controller holds the bound button.
-        keys_.Set(binding.key, KeyStates::kController,
-                  GetControllerButton(static_cast<SDL_GameControllerButton>(button)));
+        keys_.Set(int(binding.key), KeyStates::kController, GetControllerButton(binding.button));
     }
 }
 
@@ -227,7 +135,7 @@ void Input::SetPaused(bool paused) {
             mouseHeld_[b] = false;
         }
         for (Controller& pad : controllers_) {
-            for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) SetControllerButton(pad, b, false);
+            for (int b = 0; b < kGamepadButtonCount; ++b) SetControllerButton(pad, b, false);
             std::fill(std::begin(pad.axes), std::end(pad.axes), 0.0f);
         }
     }
@@ -269,29 +177,25 @@ bool Input::GetMouseButtonUp(int button) const {
 }
 
 bool Input::GetKey(std::string_view name) const {
-    return GetKey(KeyFromName(name));
+    return GetKey(KeyByName(name));
 }
 bool Input::GetKeyDown(std::string_view name) const {
-    return GetKeyDown(KeyFromName(name));
+    return GetKeyDown(KeyByName(name));
 }
 bool Input::GetKeyUp(std::string_view name) const {
-    return GetKeyUp(KeyFromName(name));
+    return GetKeyUp(KeyByName(name));
 }
 
 float Input::DigitalAxis(InputAxis axis) const {
     const bool horizontal = axis == InputAxis::Horizontal;
-    const SDL_Keycode negative[2] = {horizontal ? SDLK_LEFT : SDLK_DOWN,
-                                     horizontal ? SDLK_a : SDLK_s};
-    const SDL_Keycode positive[2] = {horizontal ? SDLK_RIGHT : SDLK_UP,
-                                     horizontal ? SDLK_d : SDLK_w};
-    const auto dpadNegative =
-        horizontal ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-    const auto dpadPositive =
-        horizontal ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_UP;
+    const Key negative[2] = {horizontal ? Key::Left : Key::Down, horizontal ? Key::A : Key::S};
+    const Key positive[2] = {horizontal ? Key::Right : Key::Up, horizontal ? Key::D : Key::W};
+    const auto dpadNegative = horizontal ? GamepadButton::DpadLeft : GamepadButton::DpadDown;
+    const auto dpadPositive = horizontal ? GamepadButton::DpadRight : GamepadButton::DpadUp;
     const bool neg =
-        keys_.Held(negative[0]) || keys_.Held(negative[1]) || GetControllerButton(dpadNegative);
+        GetKey(negative[0]) || GetKey(negative[1]) || GetControllerButton(dpadNegative);
     const bool pos =
-        keys_.Held(positive[0]) || keys_.Held(positive[1]) || GetControllerButton(dpadPositive);
+        GetKey(positive[0]) || GetKey(positive[1]) || GetControllerButton(dpadPositive);
     return (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
 }
 
@@ -300,8 +204,8 @@ float Input::AnalogAxis(InputAxis axis) const {
     float value = injected_[i];
     for (const Controller& pad : controllers_) {
         // The stick's y grows downward; the axis grows upward.
-        const float stick = axis == InputAxis::Horizontal ? pad.axes[SDL_CONTROLLER_AXIS_LEFTX]
-                                                          : -pad.axes[SDL_CONTROLLER_AXIS_LEFTY];
+        const float stick = axis == InputAxis::Horizontal ? pad.axes[int(GamepadAxis::LeftX)]
+                                                          : -pad.axes[int(GamepadAxis::LeftY)];
         value = Stronger(value, ApplyDeadZone(stick, axisSettings_[i].deadZone));
     }
     return value;
@@ -333,36 +237,38 @@ void Input::SetAxisSettings(InputAxis axis, const AxisSettings& settings) {
     axisSettings_[Index(axis)] = settings;
 }
 
-bool Input::AnyController(ButtonFlags flags, SDL_GameControllerButton button) const {
-    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
+bool Input::AnyController(ButtonFlags flags, GamepadButton button) const {
+    const int b = int(button);
+    if (b >= kGamepadButtonCount) return false;
     return std::any_of(controllers_.begin(), controllers_.end(),
-                       [&](const Controller& pad) { return (pad.*flags)[button]; });
+                       [&](const Controller& pad) { return (pad.*flags)[b]; });
 }
 
-bool Input::GetControllerButton(SDL_GameControllerButton button) const {
+bool Input::GetControllerButton(GamepadButton button) const {
     return AnyController(&Controller::held, button);
 }
-bool Input::GetControllerButtonDown(SDL_GameControllerButton button) const {
+bool Input::GetControllerButtonDown(GamepadButton button) const {
     return AnyController(&Controller::pressed, button);
 }
-bool Input::GetControllerButtonUp(SDL_GameControllerButton button) const {
+bool Input::GetControllerButtonUp(GamepadButton button) const {
     return AnyController(&Controller::released, button);
 }
 
-float Input::GetControllerAxis(SDL_GameControllerAxis axis) const {
-    if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return 0.0f;
+float Input::GetControllerAxis(GamepadAxis axis) const {
+    const int a = int(axis);
+    if (a >= kGamepadAxisCount) return 0.0f;
     float value = 0.0f;
-    for (const Controller& pad : controllers_) value = Stronger(value, pad.axes[axis]);
+    for (const Controller& pad : controllers_) value = Stronger(value, pad.axes[a]);
     return value;
 }
 
-void Input::BindControllerButton(SDL_GameControllerButton button, SDL_Keycode key) {
+void Input::BindControllerButton(GamepadButton button, Key key) {
     bindings_.push_back({button, key});
-    if (GetControllerButton(button)) keys_.Set(key, KeyStates::kController, true);
+    if (GetControllerButton(button)) keys_.Set(int(key), KeyStates::kController, true);
 }
 
-void Input::InjectKey(SDL_Keycode key, bool down) {
-    keys_.Set(key, KeyStates::kInjected, down);
+void Input::InjectKey(Key key, bool down) {
+    keys_.Set(int(key), KeyStates::kInjected, down);
 }
 
 void Input::InjectTouch(int id, TouchPhase phase, glm::vec2 position) {

@@ -1,25 +1,26 @@
 #pragma once
 
 // The player's input for one frame: touches (the left mouse button counts as one), keys, the
-// mouse, game controllers and the named axes "Horizontal" and "Vertical". Fed SDL events by the
-// app, or injected input in tests and headless runs.
+// mouse, game controllers and the named axes "Horizontal" and "Vertical". The app's window
+// feeds it device reports (platform/input/sdl_input.h turns SDL's events into them); tests,
+// scripts and headless runs inject input instead. Keys and buttons are the engine's own codes
+// (platform/input/keys.hpp), so nothing here depends on the window system.
 //
-// Each frame: BeginFrame(), then HandleEvent() for every SDL event (and any Inject calls), then
+// Each frame: BeginFrame(), then the device reports (and any Inject calls), then
 // Update(deltaTime); game code reads the state after that. Screen positions are pixels with the
 // origin at the bottom-left, as the camera maths uses.
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include <SDL2/SDL_events.h>
-#include <SDL2/SDL_gamecontroller.h>
-#include <SDL2/SDL_keycode.h>
 #include <glm/vec2.hpp>
 
 #include "platform/input/axis.hpp"
 #include "platform/input/key_states.hpp"
+#include "platform/input/keys.hpp"
 #include "platform/input/touch_tracker.hpp"
 
 namespace engine {
@@ -31,15 +32,13 @@ class Input {
     using PauseHandler = std::function<void(bool paused)>;  // true on pause, false on resume
 
     Input();
-    ~Input();  // closes the game controllers it opened
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
     // --- the frame ---
-    void BeginFrame();  // before this frame's events: clears last frame's presses, ends touches
-    void HandleEvent(const SDL_Event& event);  // feed every SDL event; ignores the ones it lacks
-    void Update(float deltaTime);  // after this frame's events: advances the smoothed axes
-    // Drawable size in pixels and window size in SDL window coordinates (they differ on high-DPI
+    void BeginFrame();  // before this frame's reports: clears last frame's presses, ends touches
+    void Update(float deltaTime);  // after this frame's reports: advances the smoothed axes
+    // Drawable size in pixels and window size in window coordinates (they differ on high-DPI
     // screens); call at start-up and whenever the window changes size. Default 1280x720 for both.
     void SetScreenSize(glm::ivec2 pixels, glm::ivec2 windowSize);
     glm::ivec2 ScreenSize() const { return pixels_; }  // drawable size in pixels
@@ -56,10 +55,10 @@ class Input {
     bool GetMouseButtonDown(int button) const;                  // pressed this frame
     bool GetMouseButtonUp(int button) const;                    // released this frame
 
-    // --- keys, by SDL keycode (SDLK_j, SDLK_SPACE...) or SDL key name ("J", "Space", "Left") ---
-    bool GetKey(SDL_Keycode key) const { return keys_.Held(key); }         // held
-    bool GetKeyDown(SDL_Keycode key) const { return keys_.Pressed(key); }  // pressed this frame
-    bool GetKeyUp(SDL_Keycode key) const { return keys_.Released(key); }   // released this frame
+    // --- keys, by code (Key::J, Key::Space...) or name ("j", "space", "left"; any case) ---
+    bool GetKey(Key key) const { return keys_.Held(int(key)); }         // held
+    bool GetKeyDown(Key key) const { return keys_.Pressed(int(key)); }  // pressed this frame
+    bool GetKeyUp(Key key) const { return keys_.Released(int(key)); }   // released this frame
     bool GetKey(std::string_view name) const;      // held; unknown names are never held
     bool GetKeyDown(std::string_view name) const;  // pressed this frame
     bool GetKeyUp(std::string_view name) const;    // released this frame
@@ -74,19 +73,31 @@ class Input {
 
     // --- game controllers (any connected one) ---
     int ControllerCount() const { return static_cast<int>(controllers_.size()); }  // known pads
-    bool GetControllerButton(SDL_GameControllerButton button) const;               // held
-    bool GetControllerButtonDown(SDL_GameControllerButton button) const;  // pressed this frame
-    bool GetControllerButtonUp(SDL_GameControllerButton button) const;    // released this frame
-    float GetControllerAxis(SDL_GameControllerAxis axis) const;  // -1..1 (y down), dead zone off
+    bool GetControllerButton(GamepadButton button) const;                          // held
+    bool GetControllerButtonDown(GamepadButton button) const;  // pressed this frame
+    bool GetControllerButtonUp(GamepadButton button) const;    // released this frame
+    float GetControllerAxis(GamepadAxis axis) const;           // -1..1 (y down), dead zone off
     // Makes a controller button act as a key as well (e.g. A as Space for jumping).
-    void BindControllerButton(SDL_GameControllerButton button, SDL_Keycode key);
+    void BindControllerButton(GamepadButton button, Key key);
 
     // --- application focus ---
     void SetPauseHandler(PauseHandler handler) { pauseHandler_ = std::move(handler); }  // notified
     bool ApplicationPaused() const { return paused_; }  // focus lost or sent to the background
 
+    // --- device reports, from the window's event pump (sdl_input.h) ---
+    void KeyboardKey(Key key, bool down);       // a key went down or up (auto-repeat filtered out)
+    void MouseMoved(glm::vec2 windowPosition);  // window coordinates, top-left origin
+    // Button 0 left, 1 right, 2 middle (others are ignored), at a window position.
+    void MouseButton(int button, bool down, glm::vec2 windowPosition);
+    // A finger of a touch device: Began, Moved or Ended at 0..1 of the window, top-left origin.
+    void Finger(std::int64_t device, std::int64_t finger, TouchPhase phase, glm::vec2 normalized);
+    void ControllerAdded(int pad);    // a pad with this id is connected
+    void ControllerRemoved(int pad);  // unplugged: its held buttons are released
+    void ControllerButton(int pad, GamepadButton button, bool down);  // a pad's button
+    void ControllerAxis(int pad, GamepadAxis axis, float value);      // clamped to -1..1
+
     // --- injected input (tests, headless runs, replays) ---
-    void InjectKey(SDL_Keycode key, bool down);  // press or release a key
+    void InjectKey(Key key, bool down);  // press or release a key
     // A touch under the caller's own id: Began, Moved, Ended or Canceled (Stationary is implied).
     void InjectTouch(int id, TouchPhase phase, glm::vec2 position);
     void InjectAxis(InputAxis axis, float value);  // an analog value held until injected again
@@ -94,27 +105,21 @@ class Input {
 
   private:
     struct Controller {
-        SDL_JoystickID id = -1;
-        SDL_GameController* handle = nullptr;  // null when known only from its events
-        float axes[SDL_CONTROLLER_AXIS_MAX] = {};
-        bool held[SDL_CONTROLLER_BUTTON_MAX] = {};
-        bool pressed[SDL_CONTROLLER_BUTTON_MAX] = {};
-        bool released[SDL_CONTROLLER_BUTTON_MAX] = {};
+        int id = -1;
+        float axes[kGamepadAxisCount] = {};
+        bool held[kGamepadButtonCount] = {};
+        bool pressed[kGamepadButtonCount] = {};
+        bool released[kGamepadButtonCount] = {};
     };
     struct Binding {
-        SDL_GameControllerButton button;
-        SDL_Keycode key;
+        GamepadButton button;
+        Key key;
     };
 
-    using ButtonFlags = bool (Controller::*)[SDL_CONTROLLER_BUTTON_MAX];
-    bool AnyController(ButtonFlags flags, SDL_GameControllerButton button) const;
-    void HandleWindowEvent(const SDL_WindowEvent& event);
-    void HandleMouseButton(const SDL_MouseButtonEvent& event, bool down);
-    void HandleFinger(const SDL_TouchFingerEvent& event);
-    void HandleControllerDevice(const SDL_ControllerDeviceEvent& event);
+    using ButtonFlags = bool (Controller::*)[kGamepadButtonCount];
+    bool AnyController(ButtonFlags flags, GamepadButton button) const;
     void SetControllerButton(Controller& pad, int button, bool down);
-    void RemoveController(SDL_JoystickID id);
-    Controller& ControllerById(SDL_JoystickID id);
+    Controller& ControllerById(int id);
     void SetPaused(bool paused);
     glm::vec2 FromWindow(float x, float y) const;      // window coordinates -> pixels
     glm::vec2 FromNormalized(float x, float y) const;  // 0..1, top-left origin -> pixels

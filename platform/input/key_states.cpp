@@ -14,7 +14,7 @@ void KeyStates::BeginFrame() {
 }
 
 void KeyStates::Set(int key, Source source, bool down) {
-    if (key == 0) return;  // SDLK_UNKNOWN: a key without a code is never held
+    if (key == 0) return;  // Key::Unknown: a key without a code is never held
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& e) { return e.key == key; });
     if (it == entries_.end()) {

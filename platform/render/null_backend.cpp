@@ -22,7 +22,9 @@ void NullBackend::DrawView(const RenderView& view) {
 }
 
 void NullBackend::DrawOverlay(const Overlay& overlay) {
-    pending_.drawCalls += int(overlay.draws.size());
+    // The draws the GL back end would make: clipped-away ones are skipped there too.
+    OverlayDrawOrder(overlay, overlayOrder_);
+    pending_.drawCalls += int(overlayOrder_.size());
 }
 
 void NullBackend::EndFrame() {

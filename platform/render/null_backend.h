@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/render/draw_plan.h"
 #include "platform/render/render_backend.h"
 
@@ -21,6 +23,7 @@ class NullBackend final : public RenderBackend {
 
   private:
     DrawPlan plan_;
+    std::vector<uint32_t> overlayOrder_;
 };
 
 }  // namespace engine

@@ -95,23 +95,55 @@ struct RenderView {
     void Clear();
 };
 
-/// A run of screen-space triangles with one texture.
+/// A clip rectangle of overlay drawing, in pixels with the origin at the bottom-left.
+struct OverlayClip {
+    bool enabled = false;         ///< False: draws anywhere on the screen.
+    glm::ivec4 rect{0, 0, 0, 0};  ///< x, y (bottom-left), width, height.
+    bool operator==(const OverlayClip&) const = default;
+};
+
+/// A run of screen-space triangles with one texture, one clip and one order key.
 struct OverlayDraw {
     const Texture* texture = nullptr;  ///< RGBA, alpha (glyphs) or render target; null: white.
     uint32_t firstVertex = 0;          ///< First vertex.
     uint32_t vertexCount = 0;          ///< Three per triangle.
+    int order = 0;                     ///< Lower draws first; equal keys keep submission order.
+    OverlayClip clip;                  ///< Only pixels inside are drawn (scissor).
 };
 
-/// Screen-space drawing after all cameras: text, icons, images. Pixels, origin bottom-left.
+/// Screen-space drawing after all cameras: text, icons, images, UI. Pixels, origin
+/// bottom-left. Draws carry the order key and clip rectangle current when they were added.
 struct Overlay {
     std::vector<ColorVertex> vertices;  ///< Triangle corners in pixels.
-    std::vector<OverlayDraw> draws;     ///< Runs in drawing order.
+    std::vector<OverlayDraw> draws;     ///< Runs in submission order.
 
     /// Appends a textured rectangle (x, y bottom-left, w, h) with uv corners (u0, v0)-(u1, v1).
     void AddQuad(const Texture* texture, glm::vec4 rect, glm::vec4 uvRect, glm::vec4 color);
-    /// Empties the lists, keeping their memory.
+    /// Sets the order key of the draws added from now on.
+    void SetOrder(int order) { order_ = order; }
+    /// The current order key.
+    int Order() const { return order_; }
+    /// Clips the draws added from now on to `rect` (x, y, w, h in pixels) inside the current
+    /// clip, as nested masks and scroll views need; undo with PopClip.
+    void PushClip(glm::ivec4 rect);
+    /// Restores the clip before the last PushClip (none left: no clip).
+    void PopClip();
+    /// Drops every clip: draws from now on reach the whole screen.
+    void ResetClip();
+    /// The clip of draws added now.
+    const OverlayClip& Clip() const { return clip_; }
+    /// Empties the lists and resets order and clip, keeping their memory.
     void Clear();
+
+  private:
+    int order_ = 0;
+    OverlayClip clip_;
+    std::vector<OverlayClip> clipStack_;  // the clips PushClip replaced
 };
+
+/// The overlay's draws in drawing order: by order key, equal keys in submission order; draws
+/// whose clip is empty are left out. `out` is reused, so steady frames do not allocate.
+void OverlayDrawOrder(const Overlay& overlay, std::vector<uint32_t>& out);
 
 /// Counts of the last frame, for benchmarks and tests.
 struct RenderStats {

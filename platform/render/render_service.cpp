@@ -7,11 +7,6 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/render/components/camera.h"
-#include "platform/render/components/light.h"
-#include "platform/render/components/particle_system.h"
-#include "platform/render/components/render_settings.h"
-#include "platform/render/components/renderer.h"
-#include "platform/render/components/screen_text.h"
 #include "platform/render/null_backend.h"
 #include "platform/render/text_drawer.h"
 #include "platform/render/view_setup.h"
@@ -22,32 +17,26 @@ namespace {
 
 // Adds to a list whose members remember their slot, so removal is O(1).
 template <class T>
-void AddTracked(std::vector<T*>& list, T* item, int T::*slot) {
-    if (item->*slot >= 0) return;
-    item->*slot = int(list.size());
+void AddTracked(std::vector<T*>& list, T* item, int& slot) {
+    if (slot >= 0) return;
+    slot = int(list.size());
     list.push_back(item);
 }
 
-template <class T>
-void RemoveTracked(std::vector<T*>& list, T* item, int T::*slot) {
-    const int i = item->*slot;
+template <class T, class Slot>
+void RemoveTracked(std::vector<T*>& list, T* item, Slot slotOf) {
+    int& slot = slotOf(item);
+    const int i = slot;
     if (i < 0) return;
     list[size_t(i)] = list.back();
-    list[size_t(i)]->*slot = i;
+    slotOf(list[size_t(i)]) = i;
     list.pop_back();
-    item->*slot = -1;
+    slot = -1;
 }
 
-// Calls a visibility hook on every live component of the object.
-void Announce(SceneObject& object, bool visible) {
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component* c = object.ComponentAt(i);
-        if (!c->IsActiveAndEnabled()) continue;
-        if (visible)
-            c->OnBecameVisible();
-        else
-            c->OnBecameInvisible();
-    }
+void RemoveOrdered(std::vector<RenderItem*>& list, RenderItem* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
 }
 
 ClearMode ToClearMode(CameraClearFlags flags) {
@@ -78,6 +67,9 @@ RenderService::RenderService(World& world)
 RenderService::~RenderService() {
     world_.RemovePhaseCallback(visibilityCallback_);
     world_.RemovePhaseCallback(renderCallback_);
+    // Items that outlive the service must not call back into it.
+    for (auto* list : {&worldItems_, &simulated_, &overlayItems_, &lights_, &environments_})
+        for (RenderItem* item : *list) item->service_ = nullptr;
     // GL objects go while the window's context is still current.
     text_.reset();
     backend_.reset();
@@ -94,36 +86,39 @@ glm::ivec2 RenderService::ScreenSize() const {
     return window_ ? glm::max(window_->DrawableSize(), glm::ivec2(1)) : virtualScreen_;
 }
 
-void RenderService::Add(Renderer* r) {
-    r->fresh_ = false;
-    AddTracked(renderers_, r, &Renderer::listIndex_);
+void RenderService::Add(RenderItem* item) {
+    if (item->service_ == this) return;
+    if (item->service_) item->service_->Remove(item);  // one service at a time
+    item->service_ = this;
+    item->serial_ = nextSerial_++;
+    item->fresh_ = false;
+    const uint8_t roles = item->Roles();
+    if (roles & RenderItem::kWorld) AddTracked(worldItems_, item, item->worldSlot_);
+    if (roles & RenderItem::kSimulate) AddTracked(simulated_, item, item->simulateSlot_);
+    if (roles & RenderItem::kOverlay) overlayItems_.push_back(item);
+    if (roles & RenderItem::kLight) lights_.push_back(item);
+    if (roles & RenderItem::kEnvironment) environments_.push_back(item);
 }
-void RenderService::Remove(Renderer* r) {
-    RemoveTracked(renderers_, r, &Renderer::listIndex_);
+
+void RenderService::Remove(RenderItem* item) {
+    if (item->service_ != this) return;
+    item->service_ = nullptr;
+    // An item that comes back must announce itself again.
+    item->visible_ = false;
+    item->cameraMask_ = 0;
+    RemoveTracked(worldItems_, item, [](RenderItem* i) -> int& { return i->worldSlot_; });
+    RemoveTracked(simulated_, item, [](RenderItem* i) -> int& { return i->simulateSlot_; });
+    const uint8_t roles = item->Roles();
+    if (roles & RenderItem::kOverlay) RemoveOrdered(overlayItems_, item);
+    if (roles & RenderItem::kLight) RemoveOrdered(lights_, item);
+    if (roles & RenderItem::kEnvironment) RemoveOrdered(environments_, item);
 }
-void RenderService::Add(Camera* c) {
-    AddTracked(cameras_, c, &Camera::listIndex_);
+
+void RenderService::AddCamera(Camera* c) {
+    AddTracked(cameras_, c, c->listIndex_);
 }
-void RenderService::Remove(Camera* c) {
-    RemoveTracked(cameras_, c, &Camera::listIndex_);
-}
-void RenderService::Add(Light* l) {
-    AddTracked(lights_, l, &Light::listIndex_);
-}
-void RenderService::Remove(Light* l) {
-    RemoveTracked(lights_, l, &Light::listIndex_);
-}
-void RenderService::Add(RenderSettings* s) {
-    AddTracked(settings_, s, &RenderSettings::listIndex_);
-}
-void RenderService::Remove(RenderSettings* s) {
-    RemoveTracked(settings_, s, &RenderSettings::listIndex_);
-}
-void RenderService::Add(ScreenText* t) {
-    AddTracked(texts_, t, &ScreenText::listIndex_);
-}
-void RenderService::Remove(ScreenText* t) {
-    RemoveTracked(texts_, t, &ScreenText::listIndex_);
+void RenderService::RemoveCamera(Camera* c) {
+    RemoveTracked(cameras_, c, [](Camera* i) -> int& { return i->listIndex_; });
 }
 
 Camera* RenderService::MainCamera() const {
@@ -150,17 +145,6 @@ std::shared_ptr<Texture> RenderService::FindRenderTexture(const std::string& nam
     return it == renderTextures_.end() ? nullptr : it->second;
 }
 
-void RenderService::AddParticles(ParticleSystem* p) {
-    AddTracked(particles_, p, &ParticleSystem::particleIndex_);
-}
-void RenderService::RemoveParticles(ParticleSystem* p) {
-    RemoveTracked(particles_, p, &ParticleSystem::particleIndex_);
-}
-
-void RenderService::SimulateParticles(float dt) {
-    for (ParticleSystem* p : particles_) p->Simulate(dt);
-}
-
 void RenderService::SortCameras() {
     // Cameras drawing into textures go first so the screen can show this frame's picture.
     const auto drawsBefore = [](const Camera* a, const Camera* b) {
@@ -177,33 +161,37 @@ void RenderService::SortCameras() {
 }
 
 void RenderService::UpdateVisibility() {
-    SimulateParticles(Time::DeltaTime());
+    const float dt = Time::DeltaTime();
+    for (RenderItem* item : simulated_) item->Simulate(dt);
     SortCameras();
     culling_.clear();
     for (Camera* c : frameCameras_)
         culling_.push_back({Frustum::FromCamera(c->Desc()), uint32_t(c->cullingMask)});
     changed_.clear();
-    for (Renderer* r : renderers_) {
-        r->UpdateBounds(r->model_, r->worldBounds_);
-        r->fresh_ = true;
-        r->cameraMask_ = VisibleCameraMask(r->worldBounds_, r->Object().Layer(), culling_);
-        if ((r->cameraMask_ != 0) != r->visible_) changed_.push_back(r);
+    for (RenderItem* item : worldItems_) {
+        item->bounds_ = item->UpdateWorldBounds();
+        item->fresh_ = true;
+        item->cameraMask_ = VisibleCameraMask(item->bounds_, item->CullingLayer(), culling_);
+        if ((item->cameraMask_ != 0) != item->visible_) changed_.push_back(item);
     }
-    // Hooks run after the pass, so what they change cannot disturb it.
-    for (Renderer* r : changed_) {
-        r->visible_ = !r->visible_;
-        Announce(r->Object(), r->visible_);
+    // Hooks run after the pass, so what they change cannot disturb it. One that removes a
+    // later item in the list leaves it unregistered: it hears nothing more.
+    for (RenderItem* item : changed_) {
+        if (item->service_ != this) continue;
+        item->visible_ = !item->visible_;
+        item->OnVisibilityChanged(item->visible_);
     }
 }
 
 DirectionalLightData RenderService::CurrentLight() const {
-    for (const Light* l : lights_)
-        if (l->type == LightType::Directional) return l->Data();
+    DirectionalLightData light;
+    for (const RenderItem* item : lights_)
+        if (item->ProvideLight(light)) return light;
     return {};
 }
 
 EnvironmentData RenderService::CurrentEnvironment() const {
-    return settings_.empty() ? EnvironmentData{} : settings_.front()->Data();
+    return environments_.empty() ? EnvironmentData{} : environments_.front()->ProvideEnvironment();
 }
 
 void RenderService::FillView(Camera& camera, size_t index, RenderView& view) {
@@ -217,18 +205,34 @@ void RenderService::FillView(Camera& camera, size_t index, RenderView& view) {
     view.environment = CurrentEnvironment();
     const glm::quat q = camera.Transform().Rotation();
     ViewContext context{view, false, q * glm::vec3(1, 0, 0), q * glm::vec3(0, 1, 0)};
-    for (Renderer* renderer : renderers_) {
-        if (!renderer->fresh_) continue;  // enabled by a hook after the visibility pass
+    for (RenderItem* item : worldItems_) {
+        if (!item->fresh_) continue;  // enabled by a hook after the visibility pass
         // The mask holds the first 32 cameras; later ones test directly.
-        context.visible = index < 32 ? ((renderer->cameraMask_ >> index) & 1u) != 0
-                                     : CameraSees(culling_[index], renderer->worldBounds_,
-                                                  renderer->Object().Layer());
-        renderer->AppendTo(context);
+        context.visible = index < 32
+                              ? ((item->cameraMask_ >> index) & 1u) != 0
+                              : CameraSees(culling_[index], item->bounds_, item->CullingLayer());
+        item->AppendTo(context);
     }
 }
 
-void RenderService::DrawTexts(glm::vec2 screen) {
-    for (const ScreenText* t : texts_) t->Draw(*text_, screen, overlay_);
+void RenderService::SortOverlayItems() {
+    // By order key, then registration: the same picture whatever order they were stored in.
+    frameOverlay_.assign(overlayItems_.begin(), overlayItems_.end());
+    std::sort(frameOverlay_.begin(), frameOverlay_.end(),
+              [](const RenderItem* a, const RenderItem* b) {
+                  const int oa = a->OverlayOrder(), ob = b->OverlayOrder();
+                  return oa != ob ? oa < ob : a->serial_ < b->serial_;
+              });
+}
+
+void RenderService::DrawOverlayItems(glm::vec2 screen) {
+    OverlayContext context{overlay_, text_.get(), screen};
+    for (RenderItem* item : frameOverlay_) {
+        // Each item starts at its own order key with the whole screen to draw on.
+        overlay_.ResetClip();
+        overlay_.SetOrder(item->OverlayOrder());
+        item->DrawOverlay(context);
+    }
 }
 
 void RenderService::DrawFrame() {
@@ -247,16 +251,15 @@ void RenderService::DrawFrame() {
         backend_->DrawView(views_[i]);
     }
     overlay_.Clear();
-    if (text_) {
-        const uint32_t generation = text_->Atlas().Generation();
-        DrawTexts(glm::vec2(screen));
-        if (text_->Atlas().Generation() != generation) {
-            // The atlas filled up and started over: texts drawn before that point at old texels.
-            overlay_.Clear();
-            DrawTexts(glm::vec2(screen));
-        }
-        text_->Sync();
+    SortOverlayItems();
+    const uint32_t generation = text_ ? text_->Atlas().Generation() : 0;
+    DrawOverlayItems(glm::vec2(screen));
+    if (text_ && text_->Atlas().Generation() != generation) {
+        // The atlas filled up and started over: texts drawn before that point at old texels.
+        overlay_.Clear();
+        DrawOverlayItems(glm::vec2(screen));
     }
+    if (text_) text_->Sync();
     backend_->DrawOverlay(overlay_);
     backend_->EndFrame();
 }

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/render_backend.h"
+#include "platform/render/render_item.h"
 #include "platform/render/text_drawer.h"
 #include "platform/render/visibility.h"
 
@@ -15,18 +16,13 @@ namespace engine {
 
 class World;
 class Window;
-class Renderer;
 class Camera;
-class Light;
-class RenderSettings;
-class ScreenText;
-class ParticleSystem;
 
-/// The world's drawing: keeps the enabled cameras, lights and renderers, advances particles,
-/// works out each frame which renderers a camera sees (calling OnBecameVisible /
-/// OnBecameInvisible on their objects) and draws every camera through the back end. Without
-/// a window it uses the null back end on a virtual 1280x720 screen, and every camera
-/// computation still works.
+/// The world's drawing: keeps the enabled cameras and render items (see render_item.h),
+/// advances the simulated ones, works out each frame which world items a camera sees (telling
+/// them when that changes), draws every camera through the back end and then the overlay
+/// items over all of them. Without a window it uses the null back end on a virtual 1280x720
+/// screen, and every camera computation still works.
 class RenderService {
   public:
     /// Size of the screen of headless runs.
@@ -63,27 +59,23 @@ class RenderService {
     /// Draws a frame now (normally the Render phase of each frame does).
     void DrawFrame();
 
-    // Registration by the components themselves (OnEnable / OnDisable).
-    void Add(Renderer* renderer);
-    void Remove(Renderer* renderer);
-    void Add(Camera* camera);
-    void Remove(Camera* camera);
-    void Add(Light* light);
-    void Remove(Light* light);
-    void Add(RenderSettings* settings);
-    void Remove(RenderSettings* settings);
-    void Add(ScreenText* text);
-    void Remove(ScreenText* text);
-    void AddParticles(ParticleSystem* particles);
-    void RemoveParticles(ParticleSystem* particles);
+    /// Registers an item for every role it plays, usually from its OnEnable (again: no
+    /// effect). Items registered during a frame's culling hooks are drawn from the next frame.
+    void Add(RenderItem* item);
+    /// Unregisters it, usually from OnDisable; it counts as seen by no camera from then on.
+    void Remove(RenderItem* item);
+    /// Registers an enabled camera (Camera does it itself).
+    void AddCamera(Camera* camera);
+    /// Unregisters a camera.
+    void RemoveCamera(Camera* camera);
 
   private:
-    void SimulateParticles(float dt);
     void SortCameras();
+    void SortOverlayItems();
     DirectionalLightData CurrentLight() const;
     EnvironmentData CurrentEnvironment() const;
     void FillView(Camera& camera, size_t cameraIndex, RenderView& view);
-    void DrawTexts(glm::vec2 screen);
+    void DrawOverlayItems(glm::vec2 screen);
 
     World& world_;
     std::unique_ptr<RenderBackend> backend_;
@@ -94,18 +86,22 @@ class RenderService {
     int renderCallback_ = -1;
     bool noCameraReported_ = false;
 
-    std::vector<Renderer*> renderers_;
+    // One list per role. World and simulated items may be many and come and go in bulk, so
+    // they leave their list in O(1); the others keep registration order ("the first light").
+    std::vector<RenderItem*> worldItems_;
+    std::vector<RenderItem*> simulated_;
+    std::vector<RenderItem*> overlayItems_;
+    std::vector<RenderItem*> lights_;
+    std::vector<RenderItem*> environments_;
     std::vector<Camera*> cameras_;
-    std::vector<Light*> lights_;
-    std::vector<RenderSettings*> settings_;
-    std::vector<ScreenText*> texts_;
-    std::vector<ParticleSystem*> particles_;
+    std::uint64_t nextSerial_ = 1;
     std::unordered_map<std::string, std::shared_ptr<Texture>> renderTextures_;
 
     // Reused every frame.
     std::vector<Camera*> frameCameras_;
+    std::vector<RenderItem*> frameOverlay_;
     std::vector<CullingCamera> culling_;
-    std::vector<Renderer*> changed_;
+    std::vector<RenderItem*> changed_;
     std::vector<RenderView> views_;
     Overlay overlay_;
 };

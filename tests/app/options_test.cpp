@@ -36,6 +36,7 @@ TEST(Options, ParsesTheTable) {
     EXPECT_FALSE(defaults->headless);
     EXPECT_FALSE(defaults->ads);
     EXPECT_NE(app::HelpText().find("--data-dir DIR"), std::string::npos);
+    EXPECT_NE(app::HelpText().find(" space enter escape "), std::string::npos) << "key names";
 }
 
 TEST(Options, RejectsBadInput) {

@@ -1,4 +1,5 @@
 #include "platform/input/input.hpp"
+#include "platform/input/sdl_input.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -10,7 +11,7 @@
 namespace engine {
 namespace {
 
-SDL_Event Key(SDL_Keycode key, bool down, Uint8 repeat = 0) {
+SDL_Event KeyEvent(SDL_Keycode key, bool down, Uint8 repeat = 0) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.sym = key;
@@ -83,59 +84,60 @@ class InputTest : public ::testing::Test {
     // One frame with these events, as the app's loop runs it.
     void Frame(std::initializer_list<SDL_Event> events = {}, float dt = 0.1f) {
         input.BeginFrame();
-        for (const SDL_Event& e : events) input.HandleEvent(e);
+        for (const SDL_Event& e : events) sdl.HandleEvent(e);
         input.Update(dt);
     }
     Input input;
+    SdlInput sdl{input};
 };
 
 TEST_F(InputTest, KeysArePressedHeldAndReleased) {
-    Frame({Key(SDLK_j, true)});
-    EXPECT_TRUE(input.GetKeyDown(SDLK_j));
-    EXPECT_TRUE(input.GetKey(SDLK_j));
-    Frame({Key(SDLK_j, true, 1)});  // auto-repeat is not a new press
-    EXPECT_FALSE(input.GetKeyDown(SDLK_j));
+    Frame({KeyEvent(SDLK_j, true)});
+    EXPECT_TRUE(input.GetKeyDown(Key::J));
+    EXPECT_TRUE(input.GetKey(Key::J));
+    Frame({KeyEvent(SDLK_j, true, 1)});  // auto-repeat is not a new press
+    EXPECT_FALSE(input.GetKeyDown(Key::J));
     EXPECT_TRUE(input.GetKey("J"));
-    Frame({Key(SDLK_j, false)});
-    EXPECT_TRUE(input.GetKeyUp(SDLK_j));
-    EXPECT_FALSE(input.GetKey(SDLK_j));
+    Frame({KeyEvent(SDLK_j, false)});
+    EXPECT_TRUE(input.GetKeyUp(Key::J));
+    EXPECT_FALSE(input.GetKey(Key::J));
     Frame();
-    EXPECT_FALSE(input.GetKeyUp(SDLK_j));
+    EXPECT_FALSE(input.GetKeyUp(Key::J));
 
     // A tap inside one frame is seen as both press and release.
-    Frame({Key(SDLK_SPACE, true), Key(SDLK_SPACE, false)});
+    Frame({KeyEvent(SDLK_SPACE, true), KeyEvent(SDLK_SPACE, false)});
     EXPECT_TRUE(input.GetKeyDown("Space"));
-    EXPECT_TRUE(input.GetKeyUp(SDLK_SPACE));
-    EXPECT_FALSE(input.GetKey(SDLK_SPACE));
+    EXPECT_TRUE(input.GetKeyUp(Key::Space));
+    EXPECT_FALSE(input.GetKey(Key::Space));
 
-    Frame({Key(SDLK_LEFT, true), Key(SDLK_UNKNOWN, true)});
+    Frame({KeyEvent(SDLK_LEFT, true), KeyEvent(SDLK_UNKNOWN, true)});
     EXPECT_TRUE(input.GetKey("Left"));
     EXPECT_FALSE(input.GetKey("No Such Key"));
 }
 
 TEST_F(InputTest, KeyHeldByTwoSourcesIsReleasedByTheLast) {
-    Frame({Key(SDLK_k, true)});
-    input.InjectKey(SDLK_k, true);
-    Frame({Key(SDLK_k, false)});
-    EXPECT_TRUE(input.GetKey(SDLK_k));
-    EXPECT_FALSE(input.GetKeyUp(SDLK_k));
-    input.InjectKey(SDLK_k, false);
-    EXPECT_TRUE(input.GetKeyUp(SDLK_k));
+    Frame({KeyEvent(SDLK_k, true)});
+    input.InjectKey(Key::K, true);
+    Frame({KeyEvent(SDLK_k, false)});
+    EXPECT_TRUE(input.GetKey(Key::K));
+    EXPECT_FALSE(input.GetKeyUp(Key::K));
+    input.InjectKey(Key::K, false);
+    EXPECT_TRUE(input.GetKeyUp(Key::K));
 }
 
 TEST_F(InputTest, RawAxesFollowArrowsAndWasd) {
     struct Case {
-        std::initializer_list<SDL_Keycode> held;
+        std::initializer_list<engine::Key> held;
         float horizontal, vertical;
     } cases[] = {
-        {{SDLK_d}, 1, 0},           {{SDLK_LEFT}, -1, 0},     {{SDLK_w}, 0, 1},
-        {{SDLK_DOWN}, 0, -1},       {{SDLK_a, SDLK_d}, 0, 0}, {{SDLK_RIGHT, SDLK_UP}, 1, 1},
-        {{SDLK_a, SDLK_s}, -1, -1},
+        {{Key::D}, 1, 0},           {{Key::Left}, -1, 0},     {{Key::W}, 0, 1},
+        {{Key::Down}, 0, -1},       {{Key::A, Key::D}, 0, 0}, {{Key::Right, Key::Up}, 1, 1},
+        {{Key::A, Key::S}, -1, -1},
     };
     for (const Case& c : cases) {
         Input fresh;
         fresh.BeginFrame();
-        for (SDL_Keycode k : c.held) fresh.HandleEvent(Key(k, true));
+        for (engine::Key k : c.held) fresh.KeyboardKey(k, true);
         fresh.Update(0.0f);
         EXPECT_EQ(fresh.GetAxisRaw(InputAxis::Horizontal), c.horizontal);
         EXPECT_EQ(fresh.GetAxisRaw("Vertical"), c.vertical);
@@ -143,13 +145,13 @@ TEST_F(InputTest, RawAxesFollowArrowsAndWasd) {
 }
 
 TEST_F(InputTest, SmoothedAxisRampsSnapsAndFallsBack) {
-    Frame({Key(SDLK_d, true)});  // sensitivity 3 per second, 0.1 s frames
+    Frame({KeyEvent(SDLK_d, true)});  // sensitivity 3 per second, 0.1 s frames
     EXPECT_NEAR(input.GetAxis("Horizontal"), 0.3f, 1e-5f);
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_FLOAT_EQ(input.GetAxis(InputAxis::Horizontal), 1.0f);
-    Frame({Key(SDLK_d, false)});  // gravity 3 per second
+    Frame({KeyEvent(SDLK_d, false)});  // gravity 3 per second
     EXPECT_NEAR(input.GetAxis(InputAxis::Horizontal), 0.7f, 1e-5f);
-    Frame({Key(SDLK_a, true)});  // the opposite key snaps through 0 first
+    Frame({KeyEvent(SDLK_a, true)});  // the opposite key snaps through 0 first
     EXPECT_NEAR(input.GetAxis(InputAxis::Horizontal), -0.3f, 1e-5f);
     EXPECT_EQ(input.GetAxisRaw(InputAxis::Horizontal), -1.0f);
 
@@ -175,7 +177,7 @@ TEST_F(InputTest, InjectedAxisIsHeldAndCombinesWithKeys) {
     Frame();
     EXPECT_FLOAT_EQ(input.GetAxis(InputAxis::Vertical), -0.5f);  // analog: not smoothed
     EXPECT_FLOAT_EQ(input.GetAxisRaw(InputAxis::Vertical), -0.5f);
-    Frame({Key(SDLK_w, true)});
+    Frame({KeyEvent(SDLK_w, true)});
     EXPECT_FLOAT_EQ(input.GetAxisRaw(InputAxis::Vertical), 1.0f);  // the stronger input wins
     input.InjectAxis(InputAxis::Vertical, 7.0f);
     EXPECT_FLOAT_EQ(input.GetAxis(InputAxis::Vertical), 1.0f);  // clamped
@@ -286,24 +288,24 @@ TEST_F(InputTest, ControllerSticksAndDpadDriveTheAxes) {
            PadAxis(3, SDL_CONTROLLER_AXIS_LEFTY, part)});
     EXPECT_EQ(input.GetAxisRaw(InputAxis::Horizontal), 0.0f);
     EXPECT_NEAR(input.GetAxisRaw(InputAxis::Vertical), -(0.6f - 0.19f) / 0.81f, 1e-3f);
-    EXPECT_NEAR(input.GetControllerAxis(SDL_CONTROLLER_AXIS_LEFTY), 0.6f, 1e-3f);
+    EXPECT_NEAR(input.GetControllerAxis(GamepadAxis::LeftY), 0.6f, 1e-3f);
 
     Frame({PadAxis(3, SDL_CONTROLLER_AXIS_LEFTY, 0),
            PadButton(3, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)});
     EXPECT_EQ(input.GetAxisRaw(InputAxis::Horizontal), -1.0f);
     EXPECT_NEAR(input.GetAxis(InputAxis::Horizontal), -0.3f, 1e-5f);  // smoothed like keys
-    EXPECT_TRUE(input.GetControllerButtonDown(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    EXPECT_TRUE(input.GetControllerButtonDown(GamepadButton::DpadLeft));
 }
 
 TEST_F(InputTest, BoundControllerButtonActsAsKeyUntilReleasedOrUnplugged) {
-    input.BindControllerButton(SDL_CONTROLLER_BUTTON_A, SDLK_SPACE);
+    input.BindControllerButton(GamepadButton::A, Key::Space);
     Frame(
         {PadButton(1, SDL_CONTROLLER_BUTTON_A, true), PadButton(2, SDL_CONTROLLER_BUTTON_A, true)});
-    EXPECT_TRUE(input.GetKeyDown(SDLK_SPACE));
+    EXPECT_TRUE(input.GetKeyDown(Key::Space));
     Frame({PadButton(1, SDL_CONTROLLER_BUTTON_A, false)});
-    EXPECT_TRUE(input.GetKey(SDLK_SPACE));  // the second pad still holds it
+    EXPECT_TRUE(input.GetKey(Key::Space));  // the second pad still holds it
     Frame({PadAxis(2, SDL_CONTROLLER_AXIS_LEFTX, 32767), PadRemoved(2)});
-    EXPECT_TRUE(input.GetKeyUp(SDLK_SPACE));
+    EXPECT_TRUE(input.GetKeyUp(Key::Space));
     EXPECT_EQ(input.GetAxisRaw(InputAxis::Horizontal), 0.0f);
     EXPECT_EQ(input.ControllerCount(), 1);
 }
@@ -311,16 +313,16 @@ TEST_F(InputTest, BoundControllerButtonActsAsKeyUntilReleasedOrUnplugged) {
 TEST_F(InputTest, FocusLossPausesReleasesAndResumes) {
     std::vector<bool> calls;
     input.SetPauseHandler([&](bool paused) { calls.push_back(paused); });
-    Frame({Key(SDLK_w, true), MouseButton(true, 10, 10),
+    Frame({KeyEvent(SDLK_w, true), MouseButton(true, 10, 10),
            PadButton(1, SDL_CONTROLLER_BUTTON_B, true)});
     Frame({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_LOST)});
     EXPECT_EQ(calls, std::vector<bool>{true});  // once per change
     EXPECT_TRUE(input.ApplicationPaused());
-    EXPECT_TRUE(input.GetKeyUp(SDLK_w));
+    EXPECT_TRUE(input.GetKeyUp(Key::W));
     EXPECT_EQ(input.GetAxisRaw(InputAxis::Vertical), 0.0f);
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
     EXPECT_FALSE(input.GetMouseButton(0));
-    EXPECT_FALSE(input.GetControllerButton(SDL_CONTROLLER_BUTTON_B));
+    EXPECT_FALSE(input.GetControllerButton(GamepadButton::B));
 
     Frame({Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
     EXPECT_EQ(calls, (std::vector<bool>{true, false}));
@@ -345,35 +347,36 @@ class ControllerHotPlug : public ::testing::Test {
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     // One frame of the app's loop with whatever SDL has queued.
-    void Frame(Input& input) {
+    void Frame(Input& input, SdlInput& sdl) {
         input.BeginFrame();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) input.HandleEvent(event);
+        while (SDL_PollEvent(&event)) sdl.HandleEvent(event);
         input.Update(0.1f);
     }
 };
 
 TEST_F(ControllerHotPlug, PluggedPadDrivesTheAxesUntilUnplugged) {
     Input input;
+    SdlInput sdl(input);
     const int device = SDL_JoystickAttachVirtual(
         SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(device, 0) << SDL_GetError();
-    Frame(input);
+    Frame(input, sdl);
     ASSERT_EQ(input.ControllerCount(), 1) << "opened on its device-added event";
     SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
     ASSERT_NE(stick, nullptr);
 
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
-    Frame(input);
+    Frame(input, sdl);
     EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), -1.0f);
-    EXPECT_TRUE(input.GetControllerButtonDown(SDL_CONTROLLER_BUTTON_A));
+    EXPECT_TRUE(input.GetControllerButtonDown(GamepadButton::A));
 
     SDL_JoystickDetachVirtual(device);
-    Frame(input);
+    Frame(input, sdl);
     EXPECT_EQ(input.ControllerCount(), 0);
     EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);
-    EXPECT_FALSE(input.GetControllerButton(SDL_CONTROLLER_BUTTON_A));
+    EXPECT_FALSE(input.GetControllerButton(GamepadButton::A));
 }
 
 }  // namespace

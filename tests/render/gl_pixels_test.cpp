@@ -83,5 +83,30 @@ TEST_F(GlPixels, LitBoxAppearsWhereTheCameraLooks) {
         << "nothing on the left";
 }
 
+TEST_F(GlPixels, OverlayQuadsKeepToTheirClipAndOrder) {
+    RenderView view;
+    view.view = LookAt({0, 0, -5}, {0, 0, 0});
+    view.view.clearColor = {0, 0, 0, 1};
+    Overlay overlay;
+    overlay.SetOrder(1);  // added first, drawn last: on top
+    overlay.PushClip({200, 20, 40, 40});
+    overlay.AddQuad(nullptr, {0, 0, kWidth, kHeight}, {0, 0, 1, 1}, {1, 0, 0, 1});
+    overlay.ResetClip();
+    overlay.SetOrder(0);
+    overlay.PushClip({10, 20, 100, 50});
+    overlay.AddQuad(nullptr, {0, 0, kWidth, kHeight}, {0, 0, 1, 1}, {0, 1, 0, 1});
+    overlay.ResetClip();
+    overlay.AddQuad(nullptr, {220, 40, 60, 60}, {0, 0, 1, 1}, {0, 0, 1, 1});
+    const Image image = Render(view, &overlay);
+
+    EXPECT_EQ(PixelAt(image, 10, 20), glm::ivec4(0, 255, 0, 255)) << "inside the green clip";
+    EXPECT_EQ(PixelAt(image, 109, 69), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(PixelAt(image, 110, 40), glm::ivec4(0, 0, 0, 255)) << "right of it";
+    EXPECT_EQ(PixelAt(image, 50, 70), glm::ivec4(0, 0, 0, 255)) << "above it";
+    EXPECT_EQ(PixelAt(image, 230, 50), glm::ivec4(255, 0, 0, 255)) << "red over blue";
+    EXPECT_EQ(PixelAt(image, 250, 80), glm::ivec4(0, 0, 255, 255)) << "blue outside red's clip";
+    EXPECT_EQ(PixelAt(image, 300, 150), glm::ivec4(0, 0, 0, 255));
+}
+
 }  // namespace
 }  // namespace engine::test

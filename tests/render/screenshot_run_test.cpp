@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "app/game.h"
 #include "app/options.h"
@@ -44,6 +46,15 @@ TEST_F(ScreenshotRun, WritesTheLastFrameAsA1280x720Png) {
     ASSERT_TRUE(engine::DecodeImage(*bytes, shot, image, error)) << error;
     EXPECT_EQ(image.width, 1280);
     EXPECT_EQ(image.height, 720);
+    ASSERT_EQ(image.pixels.size(), size_t(image.width) * image.height * 4);
+    // A picture of the scene, not one cleared colour: the test scene shows lit shapes on a sky.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < image.pixels.size() && colours.size() < 16; i += 4 * 97) {
+        uint32_t rgba;
+        std::memcpy(&rgba, &image.pixels[i], 4);
+        colours.insert(rgba);
+    }
+    EXPECT_GE(colours.size(), 16u) << "the screenshot is (nearly) one colour";
 }
 
 TEST_F(ScreenshotRun, StartUpFailuresExitWithAReason) {

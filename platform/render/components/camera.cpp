@@ -42,10 +42,10 @@ void Camera::Awake() {
 }
 
 void Camera::OnEnable() {
-    RenderService::Of(GetWorld()).Add(this);
+    RenderService::Of(GetWorld()).AddCamera(this);
 }
 void Camera::OnDisable() {
-    RenderService::Of(GetWorld()).Remove(this);
+    RenderService::Of(GetWorld()).RemoveCamera(this);
 }
 
 std::shared_ptr<Texture> Camera::TargetTexture() const {

@@ -46,6 +46,12 @@ void Light::OnDisable() {
     RenderService::Of(GetWorld()).Remove(this);
 }
 
+bool Light::ProvideLight(DirectionalLightData& light) const {
+    if (type != LightType::Directional) return false;
+    light = Data();
+    return true;
+}
+
 DirectionalLightData Light::Data() const {
     DirectionalLightData d;
     d.enabled = type == LightType::Directional;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/type_builder.h"
 #include "platform/render/render_frame.h"
+#include "platform/render/render_item.h"
 
 namespace engine {
 
@@ -14,8 +15,9 @@ void DescribeEnum(EnumBuilder<LightShadows>& e);
 
 /// A light shining along its object's forward axis (+z). The first enabled directional light
 /// lights the scene and casts the shadows.
-class Light : public Component {
+class Light : public Component, public RenderItem {
   public:
+    Light() : RenderItem(kLight) {}
     LightType type = LightType::Directional;    ///< Kind (only directional lights are drawn).
     Color color{1.0f, 0.96f, 0.88f, 1.0f};      ///< Light colour.
     float intensity = 1.0f;                     ///< Multiplies the colour.
@@ -32,9 +34,8 @@ class Light : public Component {
     void OnDisable() override;
     static void Describe(TypeBuilder<Light>& t);
 
-  private:
-    friend class RenderService;
-    int listIndex_ = -1;
+  protected:
+    bool ProvideLight(DirectionalLightData& light) const override;
 };
 
 }  // namespace engine

@@ -86,16 +86,6 @@ void ParticleSystem::Awake() {
     if (playOnAwake) sim_->Play();
 }
 
-void ParticleSystem::OnEnable() {
-    Renderer::OnEnable();
-    RenderService::Of(GetWorld()).AddParticles(this);
-}
-
-void ParticleSystem::OnDisable() {
-    Renderer::OnDisable();
-    RenderService::Of(GetWorld()).RemoveParticles(this);
-}
-
 std::shared_ptr<engine::Material> ParticleSystem::DefaultMaterial() const {
     return DefaultParticleMaterial();
 }

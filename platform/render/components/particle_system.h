@@ -62,12 +62,11 @@ class ParticleSystem : public Renderer {
     bool IsAlive() const { return sim_ && sim_->IsAlive(); }
     /// Live particles.
     int ParticleCount() const { return sim_ ? int(sim_->Particles().size()) : 0; }
+    ParticleSystem() : Renderer(kWorld | kSimulate) {}
     /// Advances the particles (the render service calls it once a frame).
-    void Simulate(float dt);
+    void Simulate(float dt) override;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     static void Describe(TypeBuilder<ParticleSystem>& t);
 
   protected:
@@ -76,10 +75,8 @@ class ParticleSystem : public Renderer {
     void AppendTo(ViewContext& context) override;
 
   private:
-    friend class RenderService;
     ParticleSettings Settings() const;
     std::unique_ptr<ParticleSimulation> sim_;
-    int particleIndex_ = -1;
 };
 
 }  // namespace engine

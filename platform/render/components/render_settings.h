@@ -2,14 +2,16 @@
 
 #include "platform/engine/type_builder.h"
 #include "platform/render/render_frame.h"
+#include "platform/render/render_item.h"
 
 namespace engine {
 
 void DescribeEnum(EnumBuilder<FogMode>& e);
 
 /// The scene's ambient light and fog; one per scene (the first enabled one counts).
-class RenderSettings : public Component {
+class RenderSettings : public Component, public RenderItem {
   public:
+    RenderSettings() : RenderItem(kEnvironment) {}
     Color ambientLight{0.35f, 0.37f, 0.42f, 1.0f};  ///< Light that reaches every surface.
     bool fog = false;                               ///< Distance fog on.
     FogMode fogMode = FogMode::Linear;              ///< Fog curve.
@@ -25,9 +27,8 @@ class RenderSettings : public Component {
     void OnDisable() override;
     static void Describe(TypeBuilder<RenderSettings>& t);
 
-  private:
-    friend class RenderService;
-    int listIndex_ = -1;
+  protected:
+    EnvironmentData ProvideEnvironment() const override { return Data(); }
 };
 
 }  // namespace engine

@@ -82,10 +82,29 @@ void Renderer::OnEnable() {
 }
 
 void Renderer::OnDisable() {
-    // A renderer that comes back must announce itself again.
-    visible_ = false;
-    cameraMask_ = 0;
     RenderService::Of(GetWorld()).Remove(this);
+}
+
+int Renderer::CullingLayer() const {
+    return Object().Layer();
+}
+
+Aabb Renderer::UpdateWorldBounds() {
+    UpdateBounds(model_, worldBounds_);
+    return worldBounds_;
+}
+
+void Renderer::OnVisibilityChanged(bool visible) {
+    // Every live component of the object hears it, as scripts expect.
+    SceneObject& object = Object();
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component* c = object.ComponentAt(i);
+        if (!c->IsActiveAndEnabled()) continue;
+        if (visible)
+            c->OnBecameVisible();
+        else
+            c->OnBecameInvisible();
+    }
 }
 
 }  // namespace engine

@@ -9,31 +9,21 @@
 #include "platform/render/camera_math.hpp"
 #include "platform/render/material.h"
 #include "platform/render/render_frame.h"
+#include "platform/render/render_item.h"
 
 namespace engine {
 
-class RenderService;
-
-/// What a renderer needs to add itself to one camera's view.
-struct ViewContext {
-    RenderView& view;       ///< The view being filled.
-    bool visible;           ///< This camera sees the renderer.
-    glm::vec3 cameraRight;  ///< Camera axes, for camera-facing geometry.
-    glm::vec3 cameraUp;     ///< Camera up axis.
-};
-
-/// Base of everything drawn in the world: mesh renderers, lines and particle systems. Keeps
-/// the materials, the world bounds and whether any camera sees it; the object's components
-/// get OnBecameVisible / OnBecameInvisible when that changes.
-class Renderer : public Component {
+/// Base of the components drawn in the world: mesh renderers, lines, particle systems (and
+/// skinned meshes). A world render item on its object's layer that keeps the materials and the
+/// world bounds; the object's components get OnBecameVisible / OnBecameInvisible when some
+/// camera starts or stops seeing it.
+class Renderer : public Component, public RenderItem {
   public:
     std::vector<AssetRef<engine::Material>> materials;  ///< Authored materials by asset name.
     bool castShadows = true;                            ///< Drawn into the shadow map.
 
     /// World-space bounds as of this frame's visibility pass.
     const Aabb& Bounds() const { return worldBounds_; }
-    /// True while some camera sees it (updated each frame before drawing).
-    bool IsVisible() const { return visible_; }
 
     /// The first shared material (changing it changes every renderer that shares it).
     const std::shared_ptr<engine::Material>& SharedMaterial() const;
@@ -61,12 +51,17 @@ class Renderer : public Component {
     }
 
   protected:
+    /// A renderer playing these roles (kWorld, plus e.g. kSimulate for particles).
+    explicit Renderer(std::uint8_t roles = kWorld) : RenderItem(roles) {}
     /// Material used when none is named.
     virtual std::shared_ptr<engine::Material> DefaultMaterial() const;
     /// Model matrix and world bounds for this frame.
     virtual void UpdateBounds(glm::mat4& model, Aabb& worldBounds) = 0;
     /// Adds this renderer's geometry to a camera's view.
-    virtual void AppendTo(ViewContext& context) = 0;
+    void AppendTo(ViewContext& context) override = 0;
+    int CullingLayer() const final;
+    Aabb UpdateWorldBounds() final;
+    void OnVisibilityChanged(bool visible) final;
     /// Draws every material magenta from now on (a content error was reported).
     void ShowContentError();
     /// 'TYPE on "path/of/object"', for messages.
@@ -76,16 +71,11 @@ class Renderer : public Component {
     Aabb worldBounds_;
 
   private:
-    friend class RenderService;
     void ResolveMaterials();
 
     std::vector<std::shared_ptr<engine::Material>> resolved_;
     bool ownsCopies_ = false;
     bool contentError_ = false;
-    bool visible_ = false;
-    bool fresh_ = false;  // bounds and mask are this frame's
-    uint32_t cameraMask_ = 0;
-    int listIndex_ = -1;
 };
 
 }  // namespace engine

@@ -38,6 +38,10 @@ void ScreenText::OnDisable() {
     RenderService::Of(GetWorld()).Remove(this);
 }
 
+void ScreenText::DrawOverlay(OverlayContext& context) {
+    if (context.text) Draw(*context.text, context.screen, context.overlay);
+}
+
 void ScreenText::Draw(TextDrawer& drawer, glm::vec2 screen, Overlay& overlay) const {
     if (text.empty()) return;
     TextStyle style;

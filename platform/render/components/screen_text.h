@@ -3,12 +3,10 @@
 #include <string>
 
 #include "platform/engine/type_builder.h"
+#include "platform/render/render_item.h"
 #include "platform/render/text/text_layout.hpp"
 
 namespace engine {
-
-struct Overlay;
-class TextDrawer;
 
 /// Where text sits relative to its anchor point.
 enum class TextAnchor {
@@ -26,8 +24,9 @@ void DescribeEnum(EnumBuilder<TextAnchor>& e);
 
 /// A line (or lines) of text drawn over the 3D view, in screen space. CJK text comes from the
 /// system's CJK font; icon code points (Font Awesome, e.g. "\uf005") from the icon font.
-class ScreenText : public Component {
+class ScreenText : public Component, public RenderItem {
   public:
+    ScreenText() : RenderItem(kOverlay) {}
     std::string text;              ///< UTF-8 text; "\n" breaks lines.
     float fontSize = 32.0f;        ///< Em size in pixels.
     Color color;                   ///< Text colour.
@@ -45,9 +44,8 @@ class ScreenText : public Component {
     void OnDisable() override;
     static void Describe(TypeBuilder<ScreenText>& t);
 
-  private:
-    friend class RenderService;
-    int listIndex_ = -1;
+  protected:
+    void DrawOverlay(OverlayContext& context) override;
 };
 
 }  // namespace engine

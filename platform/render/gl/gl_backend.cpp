@@ -336,11 +336,23 @@ void GlBackend::DrawOverlay(const Overlay& overlay) {
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(ortho));
     UploadVertices(overlay.vertices);
     glBindVertexArray(dynamicVao_);
-    for (const OverlayDraw& d : overlay.draws) {
+    OverlayDrawOrder(overlay, overlayOrder_);
+    bool scissor = false;
+    for (uint32_t i : overlayOrder_) {
+        const OverlayDraw& d = overlay.draws[i];
+        if (d.clip.enabled != scissor) {
+            scissor = d.clip.enabled;
+            if (scissor)
+                glEnable(GL_SCISSOR_TEST);
+            else
+                glDisable(GL_SCISSOR_TEST);
+        }
+        if (scissor) glScissor(d.clip.rect.x, d.clip.rect.y, d.clip.rect.z, d.clip.rect.w);
         BindTexture(0, d.texture);
         glDrawArrays(GL_TRIANGLES, GLint(d.firstVertex), GLsizei(d.vertexCount));
         ++pending_.drawCalls;
     }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 

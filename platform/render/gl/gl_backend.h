@@ -73,6 +73,7 @@ class GlBackend final : public RenderBackend {
     glm::ivec2 screenTargetSize_{0, 0};
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     DrawPlan plan_, shadowPlan_;
+    std::vector<uint32_t> overlayOrder_;  // overlay draws in drawing order, reused
     std::vector<glm::mat4> instanceData_;
     std::vector<uint32_t> casters_;
     uint64_t frame_ = 0;
