@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -18,7 +20,7 @@ class DataManagerTest : public testing::Test {
     void SetUp() override {
         previous_ = engine::DataDir();
         dir_ = fs::temp_directory_path() /
-               ("herocity_data_" +
+               ("herocity_data_" + std::to_string(::getpid()) + "_" +
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         engine::SetDataDir(dir_);

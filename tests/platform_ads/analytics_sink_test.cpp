@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -18,7 +20,8 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 }
 
 TEST(AnalyticsSink, AppendsOneFlushedJsonLinePerCall) {
-    const auto dir = std::filesystem::temp_directory_path() / "herocity_analytics_sink_test";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("herocity_analytics_sink_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const auto file = dir / "sub" / "analytics.jsonl";
     {
@@ -48,7 +51,8 @@ TEST(AnalyticsSink, AppendsOneFlushedJsonLinePerCall) {
 
 // A crash can cut the line being written; the next run's first line must still read whole.
 TEST(AnalyticsSink, ARunAfterATornLineStartsOnANewLine) {
-    const auto dir = std::filesystem::temp_directory_path() / "herocity_analytics_torn_test";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("herocity_analytics_torn_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto file = dir / "analytics.jsonl";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/ads/local_ad_network.h"
@@ -17,7 +19,7 @@ class SettingsTest : public testing::Test {
     void SetUp() override {
         previous_ = engine::DataDir();
         dir_ = fs::temp_directory_path() /
-               ("herocity_settings_" +
+               ("herocity_settings_" + std::to_string(::getpid()) + "_" +
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         engine::SetDataDir(dir_);
