@@ -3,6 +3,7 @@
 #include "ads/ads_components.h"
 #include "core/core_components.h"
 #include "data/data_components.h"
+#include "platform/audio/register_audio_components.h"
 #include "platform/render/register_render_components.h"
 
 // Each game folder adds its header and one call below, e.g.
@@ -15,6 +16,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterAdsComponents(registry);
     RegisterDataComponents(registry);
     engine::RegisterRenderComponents(registry);
+    engine::RegisterAudioComponents(registry);
 }
 
 }  // namespace app
