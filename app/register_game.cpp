@@ -5,6 +5,7 @@
 #include "data/data_components.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/render/register_render_components.h"
+#include "platform/vcam/register_vcam_components.h"
 
 // Each game folder adds its header and one call below, e.g.
 //   #include "core/register.h"   ...   RegisterCoreComponents(registry);
@@ -17,6 +18,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterDataComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterAudioComponents(registry);
+    engine::RegisterVcamComponents(registry);
 }
 
 }  // namespace app

@@ -12,8 +12,7 @@ class AudioClip {
     /// The rate every clip is synthesised at.
     static constexpr int kSampleRate = 44100;
 
-    AudioClip(std::string name, std::vector<float> samples, bool loopable)
-        : name_(std::move(name)), samples_(std::move(samples)), loopable_(loopable) {}
+    AudioClip(std::string name, std::vector<float> samples, bool loopable);
 
     /// The asset's name ("Sounds/Click").
     const std::string& Name() const { return name_; }
@@ -23,11 +22,14 @@ class AudioClip {
     float Length() const { return float(samples_.size()) / float(kSampleRate); }
     /// True when the recipe was made to loop seamlessly (music beds, engine hums).
     bool Loopable() const { return loopable_; }
+    /// The loudest sample's magnitude, 0..1.
+    float Peak() const { return peak_; }
 
   private:
     std::string name_;
     std::vector<float> samples_;
     bool loopable_;
+    float peak_ = 0;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
 constexpr float kVolumeEpsilon = 1.0f / 256.0f;
+constexpr float kMixCeiling = 0.95f;  // the most that the sounding peaks may add up to
 }  // namespace
 
 AudioService& AudioService::Of(World& world) {
@@ -27,14 +28,17 @@ AudioService::AudioService(World& world) : world_(world) {
 
 AudioService::~AudioService() {
     world_.RemovePhaseCallback(updateCallback_);
-    for (Voice& v : voices_) Halt(v);
-    voices_.clear();
-    device_.reset();
+    CloseDevice();
 }
 
 bool AudioService::OpenDevice() {
     if (!device_) device_ = MixerDevice::Open();
     return device_ != nullptr;
+}
+
+void AudioService::CloseDevice() {
+    for (Voice& v : voices_) Halt(v);
+    device_.reset();
 }
 
 const char* AudioService::DriverName() const {
@@ -45,9 +49,29 @@ void AudioService::SetMasterVolume(float volume) {
     master_ = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
 }
 
-float AudioService::VolumeOf(const Voice& v) const {
+float AudioService::LevelOf(const Voice& v) const {
     if (muted_) return 0.0f;
     return v.source->EffectiveVolume() * v.scale * v.fade * master_;
+}
+
+float AudioService::VolumeOf(const Voice& v) const {
+    return LevelOf(v) * headroom_;
+}
+
+void AudioService::UpdateHeadroom() {
+    float loudest = 0;  // the mix can be no louder than its voices' peaks added up
+    for (const Voice& v : voices_) loudest += v.clip->Peak() * LevelOf(v);
+    headroom_ = loudest > kMixCeiling ? kMixCeiling / loudest : 1.0f;
+}
+
+void AudioService::ApplyVolumes() {
+    for (Voice& v : voices_) {
+        const float volume = VolumeOf(v);
+        if (std::fabs(volume - v.applied) <= kVolumeEpsilon && (volume == 0) == (v.applied == 0))
+            continue;
+        v.applied = volume;
+        if (device_ && v.channel >= 0) device_->SetVolume(v.channel, volume);
+    }
 }
 
 void AudioService::Halt(Voice& v) {
@@ -95,9 +119,12 @@ void AudioService::Start(AudioSource& source, const AudioClipPtr& clip, bool one
                 fade,
                 fadeRate,
                 0.0f};
-    voice.applied = VolumeOf(voice);
-    if (device_) voice.channel = device_->Play(clip, pitch, loop, voice.applied);
     voices_.push_back(std::move(voice));
+    UpdateHeadroom();
+    ApplyVolumes();  // turns the others down first when the newcomer needs room
+    Voice& added = voices_.back();
+    added.applied = VolumeOf(added);
+    if (device_) added.channel = device_->Play(clip, pitch, loop, added.applied);
     history_.push_back({source.Object().Name(), clip->Name(), now, oneShot});
     if (history_.size() > kHistorySize) history_.pop_front();
     ++playCount_;
@@ -129,14 +156,11 @@ void AudioService::Update() {
             Halt(v);
             return true;
         }
-        const float volume = VolumeOf(v);
-        if (std::fabs(volume - v.applied) > kVolumeEpsilon || (volume == 0) != (v.applied == 0)) {
-            v.applied = volume;
-            if (device_ && v.channel >= 0) device_->SetVolume(v.channel, volume);
-        }
         return false;
     };
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(), finished), voices_.end());
+    UpdateHeadroom();
+    ApplyVolumes();
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ struct PlayRecord {
 /// or not a device mixes them, master volume and mute, and the device once OpenDevice is
 /// called (window runs; headless runs only count). Voices end with their clip, at Stop, or
 /// when their source is disabled; volume changes of a source reach its voices each frame.
+/// When the sounding voices' peaks could add up past full scale, all of them are turned down
+/// together, so the mix never clips.
 class AudioService {
   public:
     /// How many plays History keeps.
@@ -40,6 +42,8 @@ class AudioService {
     /// Opens the sound device (SDL's dummy driver after one warning when none opens); false
     /// when no mixer could be had, and sounds are then only counted.
     bool OpenDevice();
+    /// Closes the device; sounds go on being counted.
+    void CloseDevice();
     /// True while a device mixes the voices.
     bool HasDevice() const { return device_ != nullptr; }
     /// Name of the SDL audio driver in use, or "none".
@@ -66,6 +70,9 @@ class AudioService {
     /// Plays since start-up.
     size_t PlayCount() const { return playCount_; }
 
+    /// The factor that keeps the mix from clipping now (1 when there is room).
+    float Headroom() const { return headroom_; }
+
     /// Advances fades, ends finished voices and applies volumes (each frame, after rendering).
     void Update();
 
@@ -83,13 +90,17 @@ class AudioService {
         float fadeRate;  // per second (negative fades out)
         float applied;   // volume last sent to the device
     };
-    float VolumeOf(const Voice& voice) const;
+    float VolumeOf(const Voice& voice) const;  // what the device plays it at
+    float LevelOf(const Voice& voice) const;   // the same before headroom
+    void UpdateHeadroom();
+    void ApplyVolumes();
     void Halt(Voice& voice);
 
     World& world_;
     std::unique_ptr<MixerDevice> device_;
     int updateCallback_ = -1;
     float master_ = 1.0f;
+    float headroom_ = 1.0f;
     bool muted_ = false;
     std::vector<Voice> voices_;
     std::deque<PlayRecord> history_;

@@ -1,0 +1,24 @@
+#include "platform/vcam/virtual_camera_base.h"
+
+#include "platform/engine/scene_object.h"
+#include "platform/engine/world.h"
+#include "platform/vcam/state_driven_camera.h"
+#include "platform/vcam/vcam_service.h"
+
+namespace engine {
+
+void VirtualCameraBase::OnEnable() {
+    // A camera below a state-driven group is that group's to pick.
+    const SceneObject* parent = Object().Parent();
+    group_ = parent ? parent->GetComponentInParent<StateDrivenCamera>() : nullptr;
+    previousValid_ = false;
+    VcamService& service = VcamService::Of(GetWorld());
+    activationStamp_ = service.NextStamp();
+    service.Add(this);
+}
+
+void VirtualCameraBase::OnDisable() {
+    VcamService::Of(GetWorld()).Remove(this);
+}
+
+}  // namespace engine
