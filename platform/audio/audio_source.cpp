@@ -59,9 +59,12 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .Field("clip", &AudioSource::clip)
         .Field("loop", &AudioSource::loop)
         .Field("volume", &AudioSource::volume)
+        .Range(0, 1)
         .Field("pitch", &AudioSource::pitch)
+        .Range(0.1, 4)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("crossfade", &AudioSource::crossfade)
+        .Range(0, 60)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
 }

@@ -20,7 +20,8 @@ float DampFactor(float damping, float dt) {
 void CameraBlendDefinition::Describe(TypeBuilder<CameraBlendDefinition>& t) {
     t.Name("CameraBlendDefinition")
         .Field("ease", &CameraBlendDefinition::ease)
-        .Field("time", &CameraBlendDefinition::time);
+        .Field("time", &CameraBlendDefinition::time)
+        .Range(0, 60);
 }
 
 void CustomCameraBlend::Describe(TypeBuilder<CustomCameraBlend>& t) {

@@ -11,7 +11,8 @@ void StateCameraInstruction::Describe(TypeBuilder<StateCameraInstruction>& t) {
     t.Name("StateCameraInstruction")
         .Field("state", &StateCameraInstruction::state)
         .Field("camera", &StateCameraInstruction::camera)
-        .Field("activateAfter", &StateCameraInstruction::activateAfter);
+        .Field("activateAfter", &StateCameraInstruction::activateAfter)
+        .Range(0, 60);
 }
 
 void StateDrivenCamera::SetAnimatedTarget(Component* animator) {
@@ -64,6 +65,7 @@ void StateDrivenCamera::Describe(TypeBuilder<StateDrivenCamera>& t) {
         .Field("instructions", &StateDrivenCamera::instructions)
         .Field("defaultCamera", &StateDrivenCamera::defaultCamera)
         .Field("layer", &StateDrivenCamera::layer)
+        .Range(0, 31)
         .Field("defaultBlend", &StateDrivenCamera::defaultBlend)
         .Field("customBlends", &StateDrivenCamera::customBlends);
 }

@@ -49,8 +49,11 @@ void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
         .Field("followSpace", &VirtualCamera::followSpace)
         .Field("lookAtOffset", &VirtualCamera::lookAtOffset)
         .Field("positionDamping", &VirtualCamera::positionDamping)
+        .Range(0, 60)
         .Field("rotationDamping", &VirtualCamera::rotationDamping)
-        .Field("fieldOfView", &VirtualCamera::fieldOfView);
+        .Range(0, 60)
+        .Field("fieldOfView", &VirtualCamera::fieldOfView)
+        .Range(1, 179);
 }
 
 }  // namespace engine
