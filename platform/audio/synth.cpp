@@ -164,11 +164,21 @@ void RenderNote(const SoundLayer& layer, const Note& note, NoiseSource& noise,
     if (f.type != FilterKind::None) filter.Set(f.type, f.cutoff, f.q);
     const float driveNorm = layer.drive > 0 ? 1.0f / std::tanh(1.0f + layer.drive) : 1.0f;
     const float levels = layer.bits > 0 ? float((1 << (layer.bits - 1)) - 1) : 0.0f;
+    // The pitch sweep steps by a constant factor (or amount) per sample up to the gate's end.
+    const double gateSamples = std::max(1.0, double(note.gate) * kRate);
+    const bool linear = layer.sweep == SweepShape::Linear;
+    const double step = linear ? (double(note.freqEnd) - note.freq) / gateSamples
+                               : std::pow(double(note.freqEnd) / note.freq, 1.0 / gateSamples);
+    double swept = note.freq;
     float phase = 0, held = 0;
     for (size_t i = 0; i < count; ++i) {
         const float t = float(i) / kRate;
         const float progress = std::min(t / note.gate, 1.0f);
-        float freq = Sweep(layer.sweep, note.freq, note.freqEnd, progress);
+        float freq = float(swept);
+        if (double(i) < gateSamples)
+            swept = linear ? swept + step : swept * step;
+        else
+            swept = note.freqEnd;
         if (layer.vibratoDepth > 0)
             freq *=
                 std::exp2(layer.vibratoDepth / 12.0f * std::sin(kTwoPi * layer.vibratoRate * t));
