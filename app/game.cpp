@@ -6,8 +6,10 @@
 #include "platform/ads/ads.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_service.h"
+#include "platform/audio/audio_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/render/render_log.h"
+#include "platform/settings/settings.h"
 
 #include <algorithm>
 #include <csignal>
@@ -62,7 +64,11 @@ int RunGame(const AppOptions& options) {
     RegisterGameComponents(world.GetRegistry());
     AddInputService(world);  // before the first scene wakes, so its objects can read input
     // A window run sounds from its first scene on; a headless one only counts what plays.
-    if (!options.headless) engine::AudioService::Of(world).OpenDevice();
+    engine::AudioService& audio = engine::AudioService::Of(world);
+    const auto audioSettings = engine::ReadSettings<engine::AudioSettings>("audio");
+    audio.SetMasterVolume(audioSettings.volume);
+    audio.SetMuted(audioSettings.muted);
+    if (!options.headless) audio.OpenDevice();
     const int contentErrors = engine::RenderContentErrorCount();
     try {
         // Every scene shares the configuration asset: a broken one stops the game before any
@@ -104,7 +110,7 @@ int RunGame(const AppOptions& options) {
     const std::string scene = world.SceneName();
     const size_t live = world.LiveObjectCount();
     world.Shutdown();  // application-quit hooks, then every object goes
-    if (auto* audio = world.GetService<engine::AudioService>()) audio->CloseDevice();
+    audio.CloseDevice();
     // The ad network's worker ends and the analytics file closes here, not among the statics.
     engine::SetAdsService(nullptr);
     engine::SetAnalyticsService(nullptr);
