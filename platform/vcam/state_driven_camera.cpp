@@ -49,6 +49,23 @@ VirtualCameraBase* StateDrivenCamera::PickChild(float dt) {
     return VcamService::Of(GetWorld()).HighestPriority(this);
 }
 
+// Cameras enabled below the group before it take it as their group now, and leave it with it.
+void StateDrivenCamera::OnEnable() {
+    VirtualCameraBase::OnEnable();
+    childScratch_.clear();
+    Object().GetComponentsInChildren(childScratch_, true);
+    for (VirtualCameraBase* c : childScratch_)
+        if (c != this) c->SetGroup(this);
+}
+
+void StateDrivenCamera::OnDisable() {
+    VirtualCameraBase::OnDisable();
+    childScratch_.clear();
+    Object().GetComponentsInChildren(childScratch_, true);
+    for (VirtualCameraBase* c : childScratch_)
+        if (c != this && c->Group() == this) c->SetGroup(nullptr);
+}
+
 void StateDrivenCamera::UpdateCamera(float dt) {
     mixer_.Update(PickChild(dt), dt,
                   [this](const VirtualCameraBase* from, const VirtualCameraBase& to) {

@@ -42,6 +42,8 @@ class StateDrivenCamera : public VirtualCameraBase {
     float BlendWeight() const { return mixer_.Weight(); }
 
     void UpdateCamera(float dt) override;
+    void OnEnable() override;
+    void OnDisable() override;
     static void Describe(TypeBuilder<StateDrivenCamera>& t);
 
   private:
@@ -52,6 +54,7 @@ class StateDrivenCamera : public VirtualCameraBase {
     const StateCameraInstruction* pending_ = nullptr;
     float pendingFor_ = 0;
     CameraMixer mixer_;
+    std::vector<VirtualCameraBase*> childScratch_;
 };
 
 }  // namespace engine

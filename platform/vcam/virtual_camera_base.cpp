@@ -8,9 +8,12 @@
 namespace engine {
 
 void VirtualCameraBase::OnEnable() {
-    // A camera below a state-driven group is that group's to pick.
-    const SceneObject* parent = Object().Parent();
-    group_ = parent ? parent->GetComponentInParent<StateDrivenCamera>() : nullptr;
+    // A camera below an enabled state-driven group is that group's to pick.
+    group_ = nullptr;
+    for (const SceneObject* o = Object().Parent(); o && !group_; o = o->Parent()) {
+        StateDrivenCamera* group = o->GetComponent<StateDrivenCamera>();
+        if (group && group->Enabled()) group_ = group;
+    }
     previousValid_ = false;
     VcamService& service = VcamService::Of(GetWorld());
     activationStamp_ = service.NextStamp();

@@ -25,6 +25,8 @@ class VirtualCameraBase : public Component {
     uint64_t ActivationStamp() const { return activationStamp_; }
     /// The next update jumps to the target instead of damping towards it.
     void ForgetPreviousState() { previousValid_ = false; }
+    /// Hands this camera to a group (null: to the brain); groups call it as they come and go.
+    void SetGroup(StateDrivenCamera* group) { group_ = group; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -202,6 +202,22 @@ TEST_F(VcamTest, TheStateDrivenGroupPicksItsCameraByTheAnimatorStateOrFromNone) 
     EXPECT_EQ(log.Count(engine::LogLevel::Warn), 1);
 }
 
+TEST_F(VcamTest, AGroupTakesTheCamerasBelowItWhenEnabledAndGivesThemBack) {
+    engine::SceneObject* groupObject = world().CreateObject("VistacamGroup");
+    VirtualCamera* inside = MakeCamera("Inside", {1, 0, 0}, 60, 50, groupObject);
+    VirtualCamera* outside = MakeCamera("Outside", {2, 0, 0}, 60, 20);
+    Frames(1);
+    EXPECT_EQ(brain_->ActiveCamera(), inside);  // no group yet: the brain's
+    auto* group = groupObject->AddComponent<StateDrivenCamera>();
+    group->priority = 10;
+    Frames(1);
+    EXPECT_EQ(brain_->ActiveCamera(), outside);
+    EXPECT_EQ(group->LiveChild(), inside);
+    group->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(brain_->ActiveCamera(), inside);
+}
+
 TEST_F(VcamTest, AnInstructionCanWaitBeforeItsCameraGoesLive) {
     engine::SceneObject* groupObject = world().CreateObject("VistacamGroup");
     auto* group = groupObject->AddComponent<StateDrivenCamera>();
