@@ -12,7 +12,6 @@
 #include "platform/engine/world.h"
 #include "platform/vcam/camera_brain.h"
 #include "platform/vcam/state_driven_camera.h"
-#include "platform/vcam/vcam_service.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ void BM_AudioFrameWithVoices(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioFrameWithVoices)->Arg(64)->Unit(benchmark::kMicrosecond);
 
-// The camera pass of a frame: followers, a state-driven group and the brain.
+// A frame whose only work is the camera pass: followers, a state-driven group and the brain.
 void BM_CameraFrame(benchmark::State& state) {
     engine::World world;
     engine::SceneObject* hero = world.CreateObject("Hero");
@@ -78,12 +77,10 @@ void BM_CameraFrame(benchmark::State& state) {
         cam->priority = i;
     }
     world.CreateObject("Main Camera")->AddComponent<engine::CameraBrain>();
-    world.GetClock().deltaTime = 1.0f / 60.0f;
-    engine::VcamService& vcams = engine::VcamService::Of(world);
     float x = 0;
     for (auto _ : state) {
         hero->Transform().SetPosition({x += 0.1f, 0, 0});
-        vcams.Update();
+        world.Step(1.0f / 60.0f);
     }
 }
 BENCHMARK(BM_CameraFrame)->Unit(benchmark::kMicrosecond);

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void CameraBrain::UpdateBrain() {
+void CameraBrain::LateUpdate() {
     const Clock& clock = GetWorld().GetClock();
     const float dt = ignoreTimeScale ? clock.unscaledDeltaTime : clock.deltaTime;
     VirtualCameraBase* live = VcamService::Of(GetWorld()).HighestPriority(nullptr);
@@ -22,16 +22,9 @@ void CameraBrain::UpdateBrain() {
     if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = shown.fieldOfView;
 }
 
-void CameraBrain::OnEnable() {
-    VcamService::Of(GetWorld()).Add(this);
-}
-
-void CameraBrain::OnDisable() {
-    VcamService::Of(GetWorld()).Remove(this);
-}
-
 void CameraBrain::Describe(TypeBuilder<CameraBrain>& t) {
     t.Name("CameraBrain")
+        .UpdateOrder(kCameraBrainUpdateOrder)
         .Field("defaultBlend", &CameraBrain::defaultBlend)
         .Field("customBlends", &CameraBrain::customBlends)
         .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);

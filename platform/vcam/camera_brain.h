@@ -10,8 +10,8 @@ class Camera;
 
 /// Sits on the rendered camera and shows the live virtual camera: the enabled one of highest
 /// priority (the latest enabled on a tie). When that changes it blends position, rotation and
-/// field of view from what was shown over the blend's time and ease. It runs once a frame
-/// after every LateUpdate hook.
+/// field of view from what was shown over the blend's time and ease. It runs after the game's
+/// late updates and the cameras' (see kCameraBrainUpdateOrder).
 class CameraBrain : public Component {
   public:
     CameraBlendDefinition defaultBlend;           ///< between any two cameras
@@ -27,11 +27,8 @@ class CameraBrain : public Component {
     /// What is shown now.
     const CameraState& Output() const { return mixer_.Output(); }
 
-    /// Picks the live camera, blends and moves the rendered camera (run by the service).
-    void UpdateBrain();
-
-    void OnEnable() override;
-    void OnDisable() override;
+    /// Picks the live camera, blends and moves the rendered camera.
+    void LateUpdate() override;
     static void Describe(TypeBuilder<CameraBrain>& t);
 
   private:

@@ -78,6 +78,7 @@ void StateDrivenCamera::UpdateCamera(float dt) {
 
 void StateDrivenCamera::Describe(TypeBuilder<StateDrivenCamera>& t) {
     t.Name("StateDrivenCamera")
+        .UpdateOrder(kCameraGroupUpdateOrder)
         .Base<VirtualCameraBase>()
         .Field("instructions", &StateDrivenCamera::instructions)
         .Field("defaultCamera", &StateDrivenCamera::defaultCamera)

@@ -42,6 +42,7 @@ void VirtualCamera::UpdateCamera(float dt) {
 
 void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
     t.Name("VirtualCamera")
+        .UpdateOrder(kCameraUpdateOrder)
         .Base<VirtualCameraBase>()
         .Field("follow", &VirtualCamera::follow)
         .Field("lookAt", &VirtualCamera::lookAt)

@@ -20,6 +20,10 @@ void VirtualCameraBase::OnEnable() {
     service.Add(this);
 }
 
+void VirtualCameraBase::LateUpdate() {
+    UpdateCamera(GetWorld().GetClock().deltaTime);
+}
+
 void VirtualCameraBase::OnDisable() {
     VcamService::Of(GetWorld()).Remove(this);
 }

@@ -8,6 +8,12 @@ namespace engine {
 
 class StateDrivenCamera;
 
+/// When the camera pass runs among the game's late updates: after the usual ones (order 0),
+/// so cameras see where the game moved their targets; cameras, then groups, then brains.
+inline constexpr int kCameraUpdateOrder = 100;
+inline constexpr int kCameraGroupUpdateOrder = 101;
+inline constexpr int kCameraBrainUpdateOrder = 102;
+
 /// Anything the camera brain can make live: a virtual camera or a group of them. The live one
 /// is the enabled camera of highest priority (the latest enabled on a tie); cameras inside a
 /// state-driven group are picked by their group instead.
@@ -30,6 +36,7 @@ class VirtualCameraBase : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
     template <class D>
     static void Describe(TypeBuilder<D>& t) {
