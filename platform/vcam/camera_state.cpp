@@ -40,11 +40,4 @@ const CameraBlendDefinition& FindBlend(const std::vector<CustomCameraBlend>& ble
     return fallback;
 }
 
-void DescribeEnum(EnumBuilder<Ease>& e) {
-    e.Name("Ease")
-        .Value("OutQuad", Ease::OutQuad)
-        .Value("Linear", Ease::Linear)
-        .Value("InQuart", Ease::InQuart);
-}
-
 }  // namespace engine

@@ -43,6 +43,4 @@ const CameraBlendDefinition& FindBlend(const std::vector<CustomCameraBlend>& ble
                                        std::string_view from, std::string_view to,
                                        const CameraBlendDefinition& fallback);
 
-void DescribeEnum(EnumBuilder<Ease>& e);
-
 }  // namespace engine
