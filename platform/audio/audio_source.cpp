@@ -16,7 +16,8 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    AudioService::Of(GetWorld()).StopAll(*this);
+    // Without a service nothing ever played (and a world shutting down makes none).
+    if (AudioService* audio = GetWorld().GetService<AudioService>()) audio->StopAll(*this);
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
@@ -28,7 +29,8 @@ void AudioSource::PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeSc
 }
 
 bool AudioSource::IsPlaying() const {
-    return AudioService::Of(GetWorld()).IsPlaying(*this);
+    const AudioService* audio = GetWorld().GetService<AudioService>();
+    return audio && audio->IsPlaying(*this);
 }
 
 float AudioSource::EffectiveVolume() const {
