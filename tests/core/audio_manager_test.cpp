@@ -141,5 +141,16 @@ TEST_F(AudioManagerTest, TheSettingsMuteHoldsFromCreation) {
     EXPECT_TRUE(muted->BgSource()->IsPlaying());
 }
 
+TEST_F(AudioManagerTest, ASoundOfTheTableThatCannotBeMadeIsAContentError) {
+    world().Destroy(&manager_->Object());
+    Frames(1);
+    Vars().audioConFig.audioInfo[2].audioClip.SetName("Sounds/Nope");
+    engine::LogCapture log;
+    ASSERT_NE(AudioManager::Instance(), nullptr);
+    EXPECT_EQ(world().ContentErrorCount(), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("sound \"Sounds/Nope\": cannot read"));
+}
+
 }  // namespace
 }  // namespace coretest
