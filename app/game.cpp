@@ -5,8 +5,11 @@
 #include "core/manager_vars.hpp"
 #include "platform/ads/ads.h"
 #include "platform/analytics/analytics.h"
+#include "platform/audio/audio_service.h"
+#include "platform/audio/audio_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/render/render_log.h"
+#include "platform/settings/settings.h"
 
 #include <algorithm>
 #include <csignal>
@@ -60,6 +63,12 @@ int RunGame(const AppOptions& options) {
     engine::World world;
     RegisterGameComponents(world.GetRegistry());
     AddInputService(world);  // before the first scene wakes, so its objects can read input
+    // A window run sounds from its first scene on; a headless one only counts what plays.
+    engine::AudioService& audio = engine::AudioService::Of(world);
+    const auto audioSettings = engine::ReadSettings<engine::AudioSettings>("audio");
+    audio.SetMasterVolume(audioSettings.volume);
+    audio.SetMuted(audioSettings.muted);
+    if (!options.headless) audio.OpenDevice();
     const int contentErrors = engine::RenderContentErrorCount();
     try {
         // Every scene shares the configuration asset: a broken one stops the game before any
@@ -101,6 +110,7 @@ int RunGame(const AppOptions& options) {
     const std::string scene = world.SceneName();
     const size_t live = world.LiveObjectCount();
     world.Shutdown();  // application-quit hooks, then every object goes
+    audio.CloseDevice();
     // The ad network's worker ends and the analytics file closes here, not among the statics.
     engine::SetAdsService(nullptr);
     engine::SetAnalyticsService(nullptr);

@@ -3,7 +3,9 @@
 #include "ads/ads_components.h"
 #include "core/core_components.h"
 #include "data/data_components.h"
+#include "platform/audio/register_audio_components.h"
 #include "platform/render/register_render_components.h"
+#include "platform/vcam/register_vcam_components.h"
 
 // Each game folder adds its header and one call below, e.g.
 //   #include "core/register.h"   ...   RegisterCoreComponents(registry);
@@ -15,6 +17,8 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterAdsComponents(registry);
     RegisterDataComponents(registry);
     engine::RegisterRenderComponents(registry);
+    engine::RegisterAudioComponents(registry);
+    engine::RegisterVcamComponents(registry);
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "core/core_components.h"
 
+#include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "core/game_object_ins.h"
 #include "core/game_object_pool.h"
@@ -7,6 +8,7 @@
 
 void RegisterCoreComponents(engine::Registry& registry) {
     registry.Register<BaseMonoManager::GameManager>();
+    registry.Register<BaseMonoManager::AudioManager>();
     registry.Register<GameObjectPool>();
     registry.Register<GameObjectIns>();
 }

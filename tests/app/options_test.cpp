@@ -106,4 +106,24 @@ TEST(Executable, BadContentMetByTheFirstSceneStopsTheStartUp) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Executable, ABadSoundInTheFirstSceneStopsTheStartUp) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("herocity-sound-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "assets/scenes");
+    std::filesystem::create_directories(dir / "assets/sounds");
+    std::filesystem::copy_file(std::string(HEROCITY_ASSET_DIR) + "/Manager.json",
+                               dir / "assets/Manager.json");
+    std::ofstream(dir / "assets/scenes/S.json") << R"({"objects": [{"name": "Radio",
+        "components": [{"type": "AudioSource", "fields": {"clip": "Sounds/Hum"}}]}]})";
+    const std::string run = "--headless --frames 5 --scene S --assets " +
+                            (dir / "assets").string() + " --data-dir " + (dir / "data").string();
+    std::ofstream(dir / "assets/sounds/Hum.json") << R"({"layers": [{"freq": 0}]})";
+    std::string out;
+    EXPECT_EQ(RunGame(run, out), 1);
+    EXPECT_EQ(out, "");
+    std::ofstream(dir / "assets/sounds/Hum.json") << R"({"layers": [{"freq": 50}]})";
+    EXPECT_EQ(RunGame(run, out), 0);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
