@@ -1,0 +1,103 @@
+#pragma once
+// A humanoid rig built in code (bones are plain scene objects, T-pose, facing +Z), clips and
+// controllers written as asset files by the test, and a component that records the
+// animation events it receives.
+
+#include "../engine/engine_fixture.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/controller.h"
+#include "platform/anim/two_bone_ik.h"
+
+#include <string>
+
+namespace animtest {
+
+/// Records the events it receives as "Name" or "Name:arg".
+class EventProbe : public engine::Component {
+  public:
+    void Hit(int stage) { enginetest::Calls().push_back("Hit:" + std::to_string(stage)); }
+    void Step() { enginetest::Calls().push_back("Step"); }
+    void Say(std::string_view text) { enginetest::Calls().push_back("Say:" + std::string(text)); }
+    static void Describe(engine::TypeBuilder<EventProbe>& t) {
+        t.Name("AnimTest.EventProbe")
+            .Method("Hit", &EventProbe::Hit)
+            .Method("Step", &EventProbe::Step)
+            .Method("Say", &EventProbe::Say);
+    }
+};
+
+class AnimTest : public enginetest::EngineTest {
+  protected:
+    AnimTest() { engine::InstallAnimAssetLoaders(); }
+
+    /// Adds a bone under `parent` at a local offset.
+    engine::SceneObject* Bone(engine::SceneObject* parent, const char* name, glm::vec3 offset) {
+        engine::SceneObject* b = world().CreateObject(name);
+        b->Transform().SetParent(&parent->Transform(), false);
+        b->Transform().SetLocalPosition(offset);
+        return b;
+    }
+
+    /// A character with the humanoid rig below it.
+    engine::SceneObject* MakeRig(const char* name = "Char") {
+        engine::SceneObject* root = world().CreateObject(name);
+        auto* hips = Bone(root, "Hips", {0, 1, 0});
+        auto* spine = Bone(hips, "Spine", {0, 0.1f, 0});
+        auto* chest = Bone(spine, "Chest", {0, 0.2f, 0});
+        auto* neck = Bone(chest, "Neck", {0, 0.2f, 0});
+        Bone(neck, "Head", {0, 0.1f, 0});
+        for (int side : {-1, 1}) {
+            const char* s = side < 0 ? "Left" : "Right";
+            auto name = [&](const char* part) { return std::string(s) + part; };
+            auto* sh = Bone(chest, name("Shoulder").c_str(), {0.08f * side, 0.15f, 0});
+            auto* ua = Bone(sh, name("UpperArm").c_str(), {0.1f * side, 0, 0});
+            auto* la = Bone(ua, name("LowerArm").c_str(), {0.3f * side, 0, 0});
+            Bone(la, name("Hand").c_str(), {0.25f * side, 0, 0});
+            auto* ul = Bone(hips, name("UpperLeg").c_str(), {0.1f * side, -0.05f, 0});
+            auto* ll = Bone(ul, name("LowerLeg").c_str(), {0, -0.45f, 0});
+            auto* ft = Bone(ll, name("Foot").c_str(), {0, -0.45f, 0});
+            Bone(ft, name("Toes").c_str(), {0, -0.05f, 0.12f});
+        }
+        return root;
+    }
+
+    /// Writes assets/anim/clips/NAME.json.
+    void Clip(const std::string& name, const std::string& json) {
+        WriteAsset("anim/clips/" + name + ".json", json);
+    }
+    /// Writes assets/anim/NAME.json.
+    void Controller(const std::string& name, const std::string& json) {
+        WriteAsset("anim/" + name + ".json", json);
+    }
+
+    /// An animator on `object` running the controller NAME.
+    engine::Animator* Animate(engine::SceneObject* object, const std::string& controller) {
+        auto* a = object->AddComponent<engine::Animator>();
+        a->SetController(engine::LoadAnimatorController(controller));
+        return a;
+    }
+
+    /// A one-bone pose clip: `bone` held at Euler `degrees` for `length` seconds.
+    void PoseClip(const std::string& name, const std::string& bones, glm::vec3 degrees,
+                  float length = 1, bool loop = true) {
+        std::string tracks;
+        size_t start = 0;
+        while (start <= bones.size()) {
+            const size_t comma = bones.find(',', start);
+            const std::string bone = bones.substr(start, comma - start);
+            if (!tracks.empty()) tracks += ",";
+            tracks += "\"" + bone + "\": {\"rotation\": [[0, " + std::to_string(degrees.x) + ", " +
+                      std::to_string(degrees.y) + ", " + std::to_string(degrees.z) + "]]}";
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        Clip(name, "{\"length\": " + std::to_string(length) + ", \"loop\": " +
+                       (loop ? "true" : "false") + ", \"tracks\": {" + tracks + "}}");
+    }
+
+    static float AngleX(const engine::Transform& t) {
+        return engine::QuatToEuler(t.LocalRotation()).x;
+    }
+};
+
+}  // namespace animtest
