@@ -6,6 +6,7 @@
 #include "../engine/engine_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/controller.h"
+#include "platform/anim/stick_rig.h"
 #include "platform/anim/two_bone_ik.h"
 
 #include <string>
@@ -30,35 +31,9 @@ class AnimTest : public enginetest::EngineTest {
   protected:
     AnimTest() { engine::InstallAnimAssetLoaders(); }
 
-    /// Adds a bone under `parent` at a local offset.
-    engine::SceneObject* Bone(engine::SceneObject* parent, const char* name, glm::vec3 offset) {
-        engine::SceneObject* b = world().CreateObject(name);
-        b->Transform().SetParent(&parent->Transform(), false);
-        b->Transform().SetLocalPosition(offset);
-        return b;
-    }
-
     /// A character with the humanoid rig below it.
     engine::SceneObject* MakeRig(const char* name = "Char") {
-        engine::SceneObject* root = world().CreateObject(name);
-        auto* hips = Bone(root, "Hips", {0, 1, 0});
-        auto* spine = Bone(hips, "Spine", {0, 0.1f, 0});
-        auto* chest = Bone(spine, "Chest", {0, 0.2f, 0});
-        auto* neck = Bone(chest, "Neck", {0, 0.2f, 0});
-        Bone(neck, "Head", {0, 0.1f, 0});
-        for (int side : {-1, 1}) {
-            const char* s = side < 0 ? "Left" : "Right";
-            auto name = [&](const char* part) { return std::string(s) + part; };
-            auto* sh = Bone(chest, name("Shoulder").c_str(), {0.08f * side, 0.15f, 0});
-            auto* ua = Bone(sh, name("UpperArm").c_str(), {0.1f * side, 0, 0});
-            auto* la = Bone(ua, name("LowerArm").c_str(), {0.3f * side, 0, 0});
-            Bone(la, name("Hand").c_str(), {0.25f * side, 0, 0});
-            auto* ul = Bone(hips, name("UpperLeg").c_str(), {0.1f * side, -0.05f, 0});
-            auto* ll = Bone(ul, name("LowerLeg").c_str(), {0, -0.45f, 0});
-            auto* ft = Bone(ll, name("Foot").c_str(), {0, -0.45f, 0});
-            Bone(ft, name("Toes").c_str(), {0, -0.05f, 0.12f});
-        }
-        return root;
+        return engine::BuildStickRig(world(), name);
     }
 
     /// Writes assets/anim/clips/NAME.json.
