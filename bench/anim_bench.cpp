@@ -1,5 +1,6 @@
-// A frame of 100 animated characters: 22 bones each, a base layer cross-fading between idle
-// and run and an upper-body layer punching on a trigger, with footstep and hit events.
+// A frame of 100 animated characters (time per character: the frame time / 100): 22 bones each, a
+// base layer cross-fading between idle and run and an upper-body layer punching on a trigger, with
+// footstep and hit events.
 #include "platform/anim/animator.h"
 #include "platform/anim/controller.h"
 #include "platform/anim/human_bone.h"
@@ -106,10 +107,6 @@ void BM_AnimateHundredCharacters(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCharacters);
-    state.counters["us_per_character"] =
-        benchmark::Counter(double(state.iterations()) * kCharacters,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["us_per_character"] = state.counters["us_per_character"] * 1e6;
 }
 BENCHMARK(BM_AnimateHundredCharacters)->Unit(benchmark::kMicrosecond);
 
