@@ -370,6 +370,14 @@ def blend1d(param, children):
     return {"parameter": param, "children": [{"clip": c, "threshold": t} for c, t in children]}
 
 
+def gift_transitions(back):
+    """The skill poses that "GiftSkill" 1 (energy ball) and 2 (power up) call, back to `back`."""
+    return [T("Any State", "EnergyBall", [C("GiftSkill", "equals", 1)], 0.15),
+            T("EnergyBall", back, [C("GiftSkill", "notEqual", 1)], 0.25),
+            T("Any State", "PowerUp", [C("GiftSkill", "equals", 2)], 0.15),
+            T("PowerUp", back, [C("GiftSkill", "notEqual", 2)], 0.25)]
+
+
 def characters(m):
     clips = {}
 
@@ -441,12 +449,8 @@ def characters(m):
                  T("Pick", "Idle", [], 0.2, 0.95),
                  T("Any State", "PickDown", [C("PickDown")], 0.15),
                  T("PickDown", "Idle", [], 0.2, 0.95),
-                 T("Any State", "EnergyBall", [C("GiftSkill", "equals", 1)], 0.15),
-                 T("EnergyBall", "Idle", [C("GiftSkill", "notEqual", 1)], 0.25),
-                 T("Any State", "PowerUp", [C("GiftSkill", "equals", 2)], 0.15),
-                 T("PowerUp", "Idle", [C("GiftSkill", "notEqual", 2)], 0.25),
                  T("Any State", "Land", [C("JumpDown")], 0.05),
-                 T("Land", "Idle", [], 0.2, 0.9)]},
+                 T("Land", "Idle", [], 0.2, 0.9)] + gift_transitions("Idle")},
             {"name": "Attack", "weight": 0,
              "states": [S("hulkidle", hk + "FightIdle"), S("Atk_1", hk + "Atk_1"),
                         S("Atk_2", hk + "Atk_2"), S("Atk_3", hk + "Atk_3"),
@@ -495,11 +499,7 @@ def characters(m):
                  T("Ground", "Fly", [C("Speed", "greater", 1.5)], 0.3),
                  T("Fly", "Ground", [C("Speed", "less", 1.5)], 0.3),
                  T("Any State", "Land", [C("JumpDown")], 0.05),
-                 T("Land", "Ground", [], 0.2, 0.9),
-                 T("Any State", "EnergyBall", [C("GiftSkill", "equals", 1)], 0.15),
-                 T("EnergyBall", "Ground", [C("GiftSkill", "notEqual", 1)], 0.25),
-                 T("Any State", "PowerUp", [C("GiftSkill", "equals", 2)], 0.15),
-                 T("PowerUp", "Ground", [C("GiftSkill", "notEqual", 2)], 0.25)]},
+                 T("Land", "Ground", [], 0.2, 0.9)] + gift_transitions("Ground")},
             {"name": "Fire", "weight": 1, "mask": ["body", "head", "rightArm", "leftArm"],
              "states": [S("Empty"), S("Aim", ir + "Aim")],
              "transitions": [T("Empty", "Aim", [C("IsFit")], 0.15),
@@ -844,14 +844,11 @@ def test_scene():
     # The back row: root motion, IK and a timed cross-fade.
     objects.append(animated("Circle Walker", "Blue", [-3.5, 0, -4.5], "AnimTest/Circle", yaw=90,
                             root=True))
-    objects.append({"id": 10, "name": "Left Target", "transform": {"position": [-0.35, 1.35, -3.6]},
-                    "components": [{"type": "MeshRenderer", "fields": {
-                        "mesh": {"primitive": "sphere", "radius": 0.06, "segments": 12},
-                        "materials": ["Anim/Target"]}}]})
-    objects.append({"id": 11, "name": "Right Target", "transform": {"position": [0.35, 1.35, -3.6]},
-                    "components": [{"type": "MeshRenderer", "fields": {
-                        "mesh": {"primitive": "sphere", "radius": 0.06, "segments": 12},
-                        "materials": ["Anim/Target"]}}]})
+    for ident, name, x in ((10, "Left Target", -0.35), (11, "Right Target", 0.35)):
+        objects.append({"id": ident, "name": name, "transform": {"position": [x, 1.35, -3.6]},
+                        "components": [{"type": "MeshRenderer", "fields": {
+                            "mesh": {"primitive": "sphere", "radius": 0.06, "segments": 12},
+                            "materials": ["Anim/Target"]}}]})
     objects.append(animated("Reacher", "Gold", [0, 0, -4], "AnimTest/Reach", yaw=0,
                             extra=[{"type": "Anim.IKReach", "fields": {
                                 "leftTarget": 10, "rightTarget": 11, "radius": 0.15,

@@ -19,8 +19,6 @@ AnimationService::AnimationService(World& world) : world_(world) {
 
 AnimationService::~AnimationService() {
     world_.RemovePhaseCallback(callback_);
-    for (Animator* a : animators_)
-        if (a) a->serviceIndex_ = -1;
 }
 
 void AnimationService::Add(Animator& animator) {

@@ -177,15 +177,7 @@ void Animator::Rebind() {
 
 // --- parameters ---
 
-namespace {
-
-bool ReportOnce(std::vector<uint64_t>& reported, uint64_t key) {
-    if (std::find(reported.begin(), reported.end(), key) != reported.end()) return false;
-    reported.push_back(key);
-    return true;
-}
-
-}  // namespace
+using anim_detail::ReportOnce;
 
 static int FindParamChecked(const Animator& a, Animator::Runtime& rt, std::string_view name,
                             ParamType want) {

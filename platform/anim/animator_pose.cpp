@@ -12,6 +12,7 @@
 namespace engine {
 
 using anim_detail::BlendWeights;
+using anim_detail::ReportOnce;
 using anim_detail::Runtime;
 
 namespace {
@@ -287,16 +288,15 @@ void Animator::Tick(float dt) {
                 const MethodInfo* m = component->Type().FindMethod(e.hash);
                 if (!m) continue;
                 ++receivers;
-                if (!m->Call(component->ReflectedSelf(), component, e.Arg())) {
-                    Log::Error("animation event \"{}\": {} takes {}, the event carries {}",
-                               e.method, component->Type().Name(), ArgKindName(m->param),
+                if (!m->Call(component->ReflectedSelf(), component, e.Arg()) &&
+                    ReportOnce(rt.reported, e.hash ^ 0xA4A4A4A4u)) {
+                    Log::Error("animation event \"{}\": {}.{} takes {}, the event carries {}",
+                               e.method, component->Type().Name(), e.method, ArgKindName(m->param),
                                ArgKindName(e.argKind));
                 }
                 if (rt.generation != generation) break;
             }
-            if (receivers == 0 &&
-                std::find(rt.reported.begin(), rt.reported.end(), e.hash) == rt.reported.end()) {
-                rt.reported.push_back(e.hash);
+            if (receivers == 0 && ReportOnce(rt.reported, e.hash)) {
                 Log::Error(
                     "animation event \"{}\" at {} s: no component of \"{}\" offers the "
                     "method {}",

@@ -89,6 +89,8 @@ bool StateLoops(const Runtime& rt, const StateDef& state);
 void BlendWeights(Runtime& rt, const StateDef& state);
 /// Steps a layer: state times, cross-fade, transitions, passed events.
 void StepLayer(Runtime& rt, size_t layer, float dt);
+/// True the first time `key` is met (for logging a mistake once per animator).
+bool ReportOnce(std::vector<uint64_t>& reported, uint64_t key);
 /// Starts a cross-fade (or a switch when `seconds` is 0) to `state` on `layer`.
 void StartTransition(Runtime& rt, size_t layer, int state, float seconds, float offset);
 

@@ -102,6 +102,12 @@ void Advance(Runtime& rt, const StateDef& state, Runtime::Playback& p, float dt)
 
 }  // namespace
 
+bool ReportOnce(std::vector<uint64_t>& reported, uint64_t key) {
+    if (std::find(reported.begin(), reported.end(), key) != reported.end()) return false;
+    reported.push_back(key);
+    return true;
+}
+
 float StateLength(Runtime& rt, const StateDef& state) {
     const auto& clips = rt.controller->Clips();
     if (state.children.size() == 1) {

@@ -1,6 +1,6 @@
 #include "platform/anim/clip_asset.h"
 
-#include "platform/engine/file_io.h"
+#include "platform/anim/json_asset.h"
 #include "platform/engine/load_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
@@ -196,24 +196,9 @@ std::shared_ptr<ClipAsset> ParseClipAsset(const json& j, const std::string& name
 }
 
 std::shared_ptr<ClipAsset> LoadClipAsset(const std::string& name) {
-    const std::string relative = "anim/clips/" + name + ".json";
-    if (!IsSafeAssetName(name)) {
-        Log::Error("clip \"{}\": not a valid asset name", name);
-        return nullptr;
-    }
-    const std::optional<std::string> text = ReadAssetText(relative);
-    if (!text) {
-        Log::Error("clip \"{}\": cannot read {}", name, AssetPath(relative));
-        return nullptr;
-    }
-    try {
-        return ParseClipAsset(json::parse(*text), name, AssetPath(relative));
-    } catch (const json::exception& e) {
-        Log::Error("{}: {}", AssetPath(relative), e.what());
-    } catch (const LoadError& e) {
-        Log::Error("{}", e.what());
-    }
-    return nullptr;
+    return LoadJsonAsset<ClipAsset>(
+        "clip", name, "anim/clips/" + name + ".json",
+        [&](const json& j, const std::string& file) { return ParseClipAsset(j, name, file); });
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "platform/anim/controller.h"
 
+#include "platform/anim/json_asset.h"
 #include "platform/engine/assets.h"
-#include "platform/engine/file_io.h"
 #include "platform/engine/load_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
@@ -387,25 +387,11 @@ std::shared_ptr<const ClipAsset> LoadSharedClip(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<AnimatorController> LoadAnimatorController(const std::string& name) {
-    const std::string relative = "anim/" + name + ".json";
-    if (!IsSafeAssetName(name)) {
-        Log::Error("animator controller \"{}\": not a valid asset name", name);
-        return nullptr;
-    }
-    const std::optional<std::string> text = ReadAssetText(relative);
-    if (!text) {
-        Log::Error("animator controller \"{}\": cannot read {}", name, AssetPath(relative));
-        return nullptr;
-    }
-    try {
-        return AnimatorController::Parse(json::parse(*text), name, AssetPath(relative),
-                                         &LoadSharedClip);
-    } catch (const json::exception& e) {
-        Log::Error("{}: {}", AssetPath(relative), e.what());
-    } catch (const LoadError& e) {
-        Log::Error("{}", e.what());
-    }
-    return nullptr;
+    return LoadJsonAsset<AnimatorController>("animator controller", name, "anim/" + name + ".json",
+                                             [&](const json& j, const std::string& file) {
+                                                 return AnimatorController::Parse(j, name, file,
+                                                                                  &LoadSharedClip);
+                                             });
 }
 
 void InstallAnimAssetLoaders() {
