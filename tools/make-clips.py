@@ -4,16 +4,19 @@
 bone-figure templates it shows (assets/templates/Anim/, assets/scenes/AnimTest.json). Deterministic: running it again gives
 the same files byte for byte.
 
-Rig conventions (the humanoid rig: Y up, the character faces +Z, bind pose is a T-pose with
-identity bone rotations). Angles are Euler degrees [x, y, z] (applied Z, then X, then Y):
+Rig conventions (the humanoid rig of tools/make-models.py as the game loads it: Y up, the
+character faces +Z, its left side is -X, arms hang in the rest pose, every rest rotation is the
+identity). The tables below are written as if the arms stood out sideways (a T-pose), which
+makes arm angles easy to read; arm_to_rest() turns them into rotations from the hanging rest
+pose when the files are written. Angles are Euler degrees [x, y, z] (applied Z, then X, then Y):
   legs:  UpperLeg x < 0 swings the leg forward; LowerLeg x > 0 bends the knee;
          Foot x < 0 lifts the toes.
   arms:  UpperArm z = +75 (left) / -75 (right) lets the arm hang; x < 0 then swings it
          forward (x = -90: straight ahead); LowerArm y > 0 (left) / y < 0 (right) bends
          the elbow forward.
   body:  Spine/Chest x > 0 leans forward, y > 0 turns toward the right hand; Head x > 0
-         nods down. Hips carry the height (rest 1.0) and, in root-motion clips, the ground
-         path.
+         nods down. Hips carry the height (offsets from the rest height) and, in root-motion
+         clips, the ground path.
 Poses name the bones they change from STAND; "Left*" keys mirror to "Right*" with mirror().
 """
 import json
@@ -28,7 +31,7 @@ STAND = {
     "LeftUpperArm": [0, 0, 75], "RightUpperArm": [0, 0, -75],
     "LeftLowerArm": [0, 12, 0], "RightLowerArm": [0, -12, 0],
 }
-HIP_Y = 1.0
+HIP_Y = 0.0  # hips keys are offsets from the rig's rest height
 
 
 def mirror(pose):
@@ -64,6 +67,43 @@ def both(bone, left, **rest):
     return rest
 
 
+def quat_mul(a, b):
+    aw, ax, ay, az = a
+    bw, bx, by, bz = b
+    return (aw * bw - ax * bx - ay * by - az * bz, aw * bx + ax * bw + ay * bz - az * by,
+            aw * by - ax * bz + ay * bw + az * bx, aw * bz + ax * by - ay * bx + az * bw)
+
+
+def axis_angle(axis, degrees):
+    h = math.radians(degrees) / 2
+    return (math.cos(h),) + tuple(a * math.sin(h) for a in axis)
+
+
+def euler_quat(x, y, z):
+    """The engine's Euler order: Z first, then X, then Y."""
+    return quat_mul(axis_angle((0, 1, 0), y),
+                    quat_mul(axis_angle((1, 0, 0), x), axis_angle((0, 0, 1), z)))
+
+
+# The turn from an arm held out sideways to the hanging rest pose, per side.
+HANG = {"Left": axis_angle((0, 0, 1), 90), "Right": axis_angle((0, 0, 1), -90)}
+ARM_CHAIN = ("UpperArm", "LowerArm", "Hand")
+
+
+def arm_to_rest(bone, q):
+    """A rotation written for the sideways arm, as a rotation from the hanging rest pose: the
+    upper arm undoes the hang after its own turn; the bones below see the hang as a change of
+    axes."""
+    for side in ("Left", "Right"):
+        if bone.startswith(side) and bone[len(side):] in ARM_CHAIN:
+            h = HANG[side]
+            hinv = (h[0], -h[1], -h[2], -h[3])
+            if bone.endswith("UpperArm"):
+                return quat_mul(q, hinv)
+            return quat_mul(h, quat_mul(q, hinv))
+    return None
+
+
 class Clip:
     def __init__(self, length, loop, keys, hips=None, events=(), root=None):
         self.length = length
@@ -83,12 +123,19 @@ class Clip:
             rot = []
             for t, p in self.keys:
                 v = p.get(b, STAND.get(b, [0, 0, 0]))
-                rot.append([round(t, 4)] + [round(float(a), 2) for a in v])
+                q = arm_to_rest(b, euler_quat(*v))
+                if q is None:
+                    rot.append([round(t, 4)] + [round(float(a), 2) for a in v])
+                else:
+                    w, x, y, z = q
+                    rot.append([round(t, 4), round(x, 5), round(y, 5), round(z, 5),
+                                round(w, 5)])
             tracks[b] = {"rotation": rot}
         hips = self.hips or [(0, [0, HIP_Y, 0])]
         tracks.setdefault("Hips", {})["position"] = [
             [round(t, 4)] + [round(float(a), 4) for a in p] for t, p in hips]
-        out = {"length": self.length, "loop": self.loop, "tracks": tracks}
+        out = {"length": self.length, "loop": self.loop, "relativePositions": True,
+               "tracks": tracks}
         if self.events:
             evs = []
             for t, method, arg in self.events:
@@ -287,22 +334,22 @@ def motions():
     knees = pose(Hips=[-20, 0, 0], Spine=[-30, 0, 0], Head=[-30, 0, 0],
                  **both("UpperLeg", [-60, 0, 0]), **both("LowerLeg", [100, 0, 0]),
                  LeftUpperArm=[-20, 0, 100], RightUpperArm=[-20, 0, -100])
-    die_hips = [(0, [0, HIP_Y, 0]), (0.3, [0, HIP_Y - 0.3, -0.1]), (0.8, [0, 0.18, -0.7]),
-                (1.4, [0, 0.16, -0.75])]
+    die_hips = [(0, [0, HIP_Y, 0]), (0.3, [0, HIP_Y - 0.3, -0.1]), (0.8, [0, HIP_Y - 0.77, -0.7]),
+                (1.4, [0, HIP_Y - 0.79, -0.75])]
     m["Die"] = Clip(1.4, False, [(0, IDLE_A), (0.3, knees), (0.8, fallen), (1.4, fallen)],
                     die_hips)
     m["FallGround"] = Clip(1.0, False, [(0, flinch), (0.25, knees), (0.6, fallen),
                                         (1.0, fallen)],
                            [(0, [0, HIP_Y, 0]), (0.25, [0, HIP_Y - 0.3, -0.3]),
-                            (0.6, [0, 0.18, -1.0]), (1.0, [0, 0.16, -1.1])])
+                            (0.6, [0, HIP_Y - 0.77, -1.0]), (1.0, [0, HIP_Y - 0.79, -1.1])])
     m["GetUp"] = Clip(1.1, False, [(0, fallen), (0.4, knees), (0.75, CROUCH), (1.1, GUARD)],
-                      [(0, [0, 0.16, 0]), (0.4, [0, 0.5, 0]), (0.75, [0, HIP_Y - 0.4, 0]),
+                      [(0, [0, HIP_Y - 0.79, 0]), (0.4, [0, HIP_Y - 0.45, 0]), (0.75, [0, HIP_Y - 0.4, 0]),
                        (1.1, [0, HIP_Y - 0.06, 0])])
     lean = dict(GUARD, Spine=[20, 0, 0], **both("UpperLeg", [-40, 0, 0]),
                 **both("LowerLeg", [70, 0, 0]))
     m["Dodge"] = Clip(0.7, False, [(0, GUARD), (0.1, lean), (0.45, lean), (0.7, GUARD)],
                       [(0, [0, HIP_Y - 0.06, 0]), (0.1, [0, HIP_Y - 0.3, 0]),
-                       (0.45, [0, HIP_Y - 0.3, -1.4]), (0.7, [0, HIP_Y - 0.06, -1.5])])
+                       (0.45, [0, HIP_Y - 0.3, 1.4]), (0.7, [0, HIP_Y - 0.06, 1.5])])
     spin_wind = dict(GUARD, Spine=[5, -60, 0], Chest=[0, -30, 0],
                      RightUpperArm=[-10, 0, -10], LeftUpperArm=[-10, 0, 10])
     spin_hit = dict(GUARD, Spine=[5, 80, 0], Chest=[0, 40, 0], RightUpperArm=[-85, 0, -85],
@@ -691,20 +738,21 @@ def characters(m):
 
 # --- the bone figure and the test scene ------------------------------------------------------
 
-# The rig's bones: name, parent, offset from the parent (the same as platform/anim/stick_rig.cpp).
-RIG = [("Hips", None, (0, 1, 0)), ("Spine", "Hips", (0, 0.1, 0)), ("Chest", "Spine", (0, 0.2, 0)),
-       ("Neck", "Chest", (0, 0.2, 0)), ("Head", "Neck", (0, 0.1, 0))]
+# The rig's bones: name, parent, offset from the parent (those of tools/make-models.py, as in platform/anim/stick_rig.cpp).
+RIG = [("Hips", None, (0, 0.95, 0)), ("Spine", "Hips", (0, 0.10, 0)),
+       ("Chest", "Spine", (0, 0.18, 0)), ("Neck", "Chest", (0, 0.22, 0)),
+       ("Head", "Neck", (0, 0.10, 0))]
 for _side, _s in (("Left", -1), ("Right", 1)):
-    RIG += [(_side + "Shoulder", "Chest", (0.08 * _s, 0.15, 0)),
-            (_side + "UpperArm", _side + "Shoulder", (0.1 * _s, 0, 0)),
-            (_side + "LowerArm", _side + "UpperArm", (0.3 * _s, 0, 0)),
-            (_side + "Hand", _side + "LowerArm", (0.25 * _s, 0, 0))]
+    RIG += [(_side + "Shoulder", "Chest", (0.06 * _s, 0.15, 0)),
+            (_side + "UpperArm", _side + "Shoulder", (0.13 * _s, 0.01, 0)),
+            (_side + "LowerArm", _side + "UpperArm", (0.035 * _s, -0.29, 0)),
+            (_side + "Hand", _side + "LowerArm", (0.01 * _s, -0.26, 0))]
     if _s > 0:
-        RIG.append(("WeaponSocket", "RightHand", (0.08, 0, 0)))
-    RIG += [(_side + "UpperLeg", "Hips", (0.1 * _s, -0.05, 0)),
-            (_side + "LowerLeg", _side + "UpperLeg", (0, -0.45, 0)),
-            (_side + "Foot", _side + "LowerLeg", (0, -0.45, 0)),
-            (_side + "Toes", _side + "Foot", (0, -0.05, 0.12))]
+        RIG.append(("WeaponSocket", "RightHand", (0, -0.09, 0.02)))
+    RIG += [(_side + "UpperLeg", "Hips", (0.10 * _s, -0.06, 0)),
+            (_side + "LowerLeg", _side + "UpperLeg", (0, -0.42, 0.01)),
+            (_side + "Foot", _side + "LowerLeg", (0, -0.40, -0.02)),
+            (_side + "Toes", _side + "Foot", (0, -0.06, 0.12))]
 
 # Limb thickness per bone (the capsule from the bone to its child) and which material it wears.
 THICK = {"Hips": (0.13, "pants"), "Spine": (0.14, "shirt"), "Chest": (0.16, "shirt"),
@@ -782,8 +830,7 @@ def figure(look):
             obj["children"].append(mesh("Nose", "sphere", "skin", [0, 0.1, 0.12],
                                         radius=0.025, segments=8))
         if name.endswith("Hand"):
-            obj["children"].append(mesh(name + "Mesh", "sphere", "skin",
-                                        [0.04 if name.startswith("Right") else -0.04, 0, 0],
+            obj["children"].append(mesh(name + "Mesh", "sphere", "skin", [0, -0.05, 0],
                                         radius=0.055, segments=10))
         if name.endswith("Foot"):
             obj["children"].append(mesh(name + "Mesh", "box", "shoes", [0, -0.04, 0.05],

@@ -93,6 +93,7 @@ void AddClip(Runtime& rt, int clipIndex, float normalized, float prev, bool loop
         if (!track.position.empty()) {
             glm::vec3 p = SampleVec3(track.position, track.positionInterpolation, time);
             if (isRoot) p.x = track.position[0].value.x, p.z = track.position[0].value.z;
+            if (clip.relativePositions) p += rt.bones[size_t(bone)].restPosition;
             a.position += weight * p;
             a.wp += weight;
         }

@@ -161,6 +161,9 @@ std::shared_ptr<ClipAsset> ParseClipAsset(const json& j, const std::string& name
         } else if (k == "rootBone") {
             if (!it->is_string()) at.Expected("bone name (string)", *it);
             asset->rootBone = it->get<std::string>();
+        } else if (k == "relativePositions") {
+            if (!it->is_boolean()) at.Expected("bool", *it);
+            asset->relativePositions = it->get<bool>();
         } else if (k == "tracks") {
             if (!it->is_object()) at.Expected("object of tracks by bone name", *it);
             for (auto t = it->begin(); t != it->end(); ++t) {
@@ -178,7 +181,7 @@ std::shared_ptr<ClipAsset> ParseClipAsset(const json& j, const std::string& name
                 asset->events.push_back(ReadEvent((*it)[i], at));
             }
         } else {
-            at.Fail("unknown key (length, loop, rootBone, tracks or events)");
+            at.Fail("unknown key (length, loop, rootBone, relativePositions, tracks or events)");
         }
     }
     if (!hasLength) asset->clip.length = lastKey;

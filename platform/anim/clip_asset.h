@@ -2,13 +2,15 @@
 // A clip as animators play it: the keyframes, the animation events beside them and the bone
 // that carries root motion. Authored as assets/anim/clips/NAME.json:
 //
-//   { "length": 1.0, "loop": true, "rootBone": "Hips",
+//   { "length": 1.0, "loop": true, "rootBone": "Hips", "relativePositions": true,
 //     "tracks": { "Hips": { "position": [[0, 0, 1, 0], [0.5, 0, 0.95, 0]],
 //                           "rotation": [[0, 0, 0, 0]], "interpolation": "linear" } },
 //     "events": [ { "time": 0.3, "method": "OnFit", "int": 1 } ] }
 //
 // Position and scale keys are [time, x, y, z]; rotation keys are [time, x, y, z] in Euler
-// degrees (applied Z, then X, then Y) or [time, x, y, z, w] as a quaternion.
+// degrees (applied Z, then X, then Y) or [time, x, y, z, w] as a quaternion. With
+// "relativePositions" the position keys are offsets from each bone's rest position, so one
+// clip fits rigs of every height.
 
 #include "platform/anim/clip.h"
 #include "platform/engine/message.h"
@@ -43,6 +45,7 @@ struct ClipAsset {
     AnimationClip clip;                  ///< The keyframes.
     std::vector<AnimationEvent> events;  ///< Sorted by time.
     std::string rootBone = "Hips";       ///< The bone whose ground motion is root motion.
+    bool relativePositions = false;      ///< Position keys are offsets from the rest pose.
     mutable bool bonesReported = false;  ///< A missing bone of some rig was logged already.
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The humanoid rig as bare bones (scene objects without meshes), T-pose, facing +Z, with the
-// rig's bone names: for tests, benchmarks and tools that need a skeleton without a model.
+// The humanoid rig as bare bones (scene objects without meshes), facing +Z, arms hanging, with
+// the rig's bone names and proportions: for tests, benchmarks and tools that need a skeleton without a model.
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-// A humanoid rig built in code (bones are plain scene objects, T-pose, facing +Z), clips and
+// A humanoid rig built in code (bones are plain scene objects, facing +Z), clips and
 // controllers written as asset files by the test, and a component that records the
 // animation events it receives.
 

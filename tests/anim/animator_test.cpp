@@ -235,8 +235,8 @@ TEST_F(AnimTest, RootMotionMovesTheObjectAndKeepsTheHipsInPlace) {
     Clip("Walk", R"({"length": 1, "loop": true, "tracks": {"Hips": {
         "position": [[0, 0, 1, 0], [1, 0, 1, 1]],
         "rotation": [[0, 0, 0, 0], [1, 0, 90, 0]]}}})");
-    Clip("Straight", R"({"length": 1, "loop": true, "tracks": {"Hips": {
-        "position": [[0, 0, 1, 0], [1, 0, 1, 1]]}}})");
+    Clip("Straight", R"({"length": 1, "loop": true, "relativePositions": true,
+        "tracks": {"Hips": {"position": [[0, 0, 0, 0], [0.5, 0, -0.1, 0.5], [1, 0, 0, 1]]}}})");
     Controller("Walk", R"({"layers": [{"states": [{"name": "Straight", "clip": "Straight"},
                                                    {"name": "Walk", "clip": "Walk"}]}]})");
     engine::SceneObject* c = MakeRig();
@@ -245,7 +245,12 @@ TEST_F(AnimTest, RootMotionMovesTheObjectAndKeepsTheHipsInPlace) {
     Frames(180);
     EXPECT_NEAR(c->Transform().Position().z, 3, 0.02);
     EXPECT_NEAR(c->Transform().Position().x, 0, 1e-3);
-    EXPECT_NEAR(c->FindChild("Hips")->Transform().LocalPosition().z, 0, 1e-4);
+    // Ground motion left the hips; the bob stays, as an offset from the rig's rest height.
+    Frames(30);
+    EXPECT_NEAR(c->Transform().Position().z, 3.5, 0.02);
+    const glm::vec3 hips = c->FindChild("Hips")->Transform().LocalPosition();
+    EXPECT_NEAR(hips.z, 0, 1e-4);
+    EXPECT_NEAR(hips.y, 0.95f - 0.1f, 1e-3);
 
     c->Transform().SetPositionAndRotation({0, 0, 0}, glm::quat(1, 0, 0, 0));
     a->Play("Walk", 0, 0);
