@@ -153,11 +153,22 @@ class Clip:
         return out
 
 
-def cycle(length, a, b, bob=0.0, lift=0.0, travel=0.0):
-    """A two-step loop: contact A, passing, contact B (mirror of A), passing, back to A."""
+def halfway(a, b):
+    """The pose halfway between two poses (angle by angle)."""
+    return {k: [(x + y) / 2 for x, y in zip(a.get(k, STAND.get(k, [0, 0, 0])),
+                                             b.get(k, STAND.get(k, [0, 0, 0])))]
+            for k in sorted(set(a) | set(b))}
+
+
+def cycle(length, a, b=None, bob=0.0, lift=0.0, travel=0.0, knee=35, thigh=-5):
+    """A two-step loop: contact A, passing, contact B (mirror of A), passing, back to A. At the
+    passing pose the body and arms are halfway between the contacts and the swinging leg tucks
+    its knee (`knee`, `thigh` degrees) while the standing one is straight."""
     half = length / 2
-    passing = pose(**both("UpperLeg", [-5, 0, 0]), LeftLowerLeg=[35, 0, 0],
-                   RightLowerLeg=[5, 0, 0], Spine=a.get("Spine", [0, 0, 0]))
+    passing = halfway(a, mirror(a))
+    passing.update({"LeftUpperLeg": [thigh, 0, 0], "RightUpperLeg": [5, 0, 0],
+                    "LeftLowerLeg": [knee, 0, 0], "RightLowerLeg": [5, 0, 0],
+                    "LeftFoot": [10, 0, 0], "RightFoot": [0, 0, 0]})
     keys = [(0, a), (half / 2, passing), (half, mirror(a)), (half * 1.5, mirror(passing)),
             (length, a)]
     hips = [(0, [0, HIP_Y - bob, 0]), (half / 2, [0, HIP_Y + lift, travel * 0.25]),
@@ -178,7 +189,7 @@ WALK_CONTACT = pose(LeftUpperLeg=[-28, 0, 0], RightUpperLeg=[18, 0, 0], LeftLowe
                     Chest=[0, 4, 0], LeftUpperArm=[22, 0, 76], RightUpperArm=[-24, 0, -76],
                     RightLowerArm=[0, -28, 0], LeftLowerArm=[0, 10, 0])
 RUN_CONTACT = pose(LeftUpperLeg=[-45, 0, 0], RightUpperLeg=[30, 0, 0], LeftLowerLeg=[15, 0, 0],
-                   RightLowerLeg=[70, 0, 0], LeftFoot=[-10, 0, 0], Spine=[12, 10, 0],
+                   RightLowerLeg=[70, 0, 0], LeftFoot=[-10, 0, 0], Spine=[18, 10, 0],
                    Chest=[4, 6, 0], Head=[-8, 0, 0], LeftUpperArm=[45, 0, 70],
                    RightUpperArm=[-50, 0, -70], LeftLowerArm=[0, 60, 0], RightLowerArm=[0, -95, 0])
 GUARD = pose(**both("UpperLeg", [-14, 0, 4]), **both("LowerLeg", [22, 0, 0]),
@@ -244,8 +255,9 @@ def motions():
                           [(0, [0, HIP_Y - 0.06, 0]), (0.5, [0, HIP_Y - 0.09, 0]),
                            (1.0, [0, HIP_Y - 0.06, 0])])
     m["Walk"] = cycle(1.1, WALK_CONTACT, None, bob=0.02, lift=0.02)
-    m["Run"] = cycle(0.66, RUN_CONTACT, None, bob=0.06, lift=0.04)
-    m["RunForward"] = cycle(0.66, RUN_CONTACT, None, bob=0.06, lift=0.04, travel=3.3)
+    m["Run"] = cycle(0.66, RUN_CONTACT, bob=0.06, lift=0.05, knee=105, thigh=-40)
+    m["RunForward"] = cycle(0.66, RUN_CONTACT, bob=0.06, lift=0.05, travel=3.3, knee=105,
+                            thigh=-40)
     walk_circle = cycle(1.1, WALK_CONTACT, None, bob=0.02, lift=0.02, travel=1.4)
     # A gentle left turn along the way: thirty degrees per loop walks a circle in twelve.
     walk_circle.keys = [(t, dict(p, Hips=[0, -30 * t / 1.1, 0])) for t, p in walk_circle.keys]
@@ -433,7 +445,7 @@ def characters(m):
         return name
 
     foot = lambda motion, method: (
-        (m[motion].length * 0.05, method, None), (m[motion].length * 0.55, method, None))
+        (0.0, method, None), (m[motion].length * 0.5, method, None))
     controllers = {}
 
     # The brute: HUD combo and skills on layer 1, the modular combo on the base layer.

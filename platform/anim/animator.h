@@ -48,8 +48,8 @@ class Animator : public Component {
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
     AssetRef<AnimatorController> controller;  ///< The controller, by asset name.
-    bool applyRootMotion = false;             ///< Moves the object by the clips' root motion.
-    float speed = 1;                          ///< Playback speed; 0 freezes time and events.
+    bool applyRootMotion = false;  ///< Moves the object by the clips' root motion (else in place).
+    float speed = 1;               ///< Playback speed; 0 freezes time and events.
 
     /// Runs another controller (null: none); parameters and states start afresh.
     void SetController(std::shared_ptr<AnimatorController> controller);

@@ -78,7 +78,7 @@ void RootMotion(const ClipAsset& clip, const BoneTrack& track, float from, float
 }
 
 void AddClip(Runtime& rt, int clipIndex, float normalized, float prev, bool loop, float weight,
-             bool root, bool extractRoot) {
+             bool root) {
     if (clipIndex < 0 || weight <= 0) return;
     const ClipAsset& clip = *rt.controller->Clips()[size_t(clipIndex)];
     const Runtime::ClipBinding& binding = rt.clips[size_t(clipIndex)];
@@ -89,7 +89,9 @@ void AddClip(Runtime& rt, int clipIndex, float normalized, float prev, bool loop
         if (bone < 0) continue;
         const BoneTrack& track = tracks[i];
         Runtime::Accum& a = rt.accum[size_t(bone)];
-        const bool isRoot = int(i) == binding.rootTrack && extractRoot;
+        // The root's ground motion belongs to the object (applied or not), never to the pose,
+        // so a character runs in place when root motion is off.
+        const bool isRoot = int(i) == binding.rootTrack;
         if (!track.position.empty()) {
             glm::vec3 p = SampleVec3(track.position, track.positionInterpolation, time);
             if (isRoot) p.x = track.position[0].value.x, p.z = track.position[0].value.z;
@@ -123,14 +125,14 @@ void AddClip(Runtime& rt, int clipIndex, float normalized, float prev, bool loop
 }
 
 void AddState(Runtime& rt, const LayerDef& layer, const Runtime::Playback& p, float weight,
-              bool root, bool extractRoot) {
+              bool root) {
     if (p.state < 0 || weight <= 0) return;
     const StateDef& state = layer.states[size_t(p.state)];
     const bool loop = anim_detail::StateLoops(rt, state);
     BlendWeights(rt, state);
     for (size_t i = 0; i < state.children.size(); ++i) {
-        AddClip(rt, state.children[i].clip, p.time, p.prev, loop, weight * rt.childWeights[i], root,
-                extractRoot);
+        AddClip(rt, state.children[i].clip, p.time, p.prev, loop, weight * rt.childWeights[i],
+                root);
     }
 }
 
@@ -179,7 +181,7 @@ void BlendLayer(Runtime& rt, const LayerDef& def, const Runtime::Layer& layer, f
     }
 }
 
-void BuildPose(Runtime& rt, bool applyRoot) {
+void BuildPose(Runtime& rt) {
     for (size_t b = 0; b < rt.bones.size(); ++b) {
         rt.outPosition[b] = rt.bones[b].restPosition;
         rt.outRotation[b] = rt.bones[b].restRotation;
@@ -196,8 +198,8 @@ void BuildPose(Runtime& rt, bool applyRoot) {
         const float fade =
             layer.fading ? std::clamp(layer.fadeElapsed / layer.fadeDuration, 0.0f, 1.0f) : 0.0f;
         const bool root = l == 0;
-        AddState(rt, defs[l], layer.current, 1 - fade, root, root && applyRoot);
-        if (layer.fading) AddState(rt, defs[l], layer.next, fade, root, root && applyRoot);
+        AddState(rt, defs[l], layer.current, 1 - fade, root);
+        if (layer.fading) AddState(rt, defs[l], layer.next, fade, root);
         BlendLayer(rt, defs[l], layer, weight);
     }
 }
@@ -262,7 +264,7 @@ void Animator::Tick(float dt) {
     const float step = std::max(0.0f, dt * speed);
     rt.pending.clear();
     for (size_t l = 0; l < rt.layers.size(); ++l) anim_detail::StepLayer(rt, l, step);
-    BuildPose(rt, applyRootMotion);
+    BuildPose(rt);
     WritePose(rt);
 
     engine::Transform& self = Transform();

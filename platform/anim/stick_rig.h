@@ -1,6 +1,7 @@
 #pragma once
 // The humanoid rig as bare bones (scene objects without meshes), facing +Z, arms hanging, with
-// the rig's bone names and proportions: for tests, benchmarks and tools that need a skeleton without a model.
+// the rig's bone names and proportions: for tests, benchmarks and tools that need a skeleton
+// without a model.
 
 #include <string>
 

@@ -265,10 +265,12 @@ TEST_F(AnimTest, RootMotionMovesTheObjectAndKeepsTheHipsInPlace) {
     Frames(60);
     EXPECT_NEAR(glm::distance(c->Transform().Position(), glm::vec3(1, 0, 1)), 0, 0.03);
 
-    a->applyRootMotion = false;  // off: the hips walk away as authored, the object stays
+    a->applyRootMotion = false;  // off: the object stays and the body walks in place
     const glm::vec3 held = c->Transform().Position();
     Frames(30);
     EXPECT_EQ(c->Transform().Position(), held);
+    EXPECT_NEAR(c->FindChild("Hips")->Transform().LocalPosition().z, 0, 1e-4);
+    EXPECT_GT(glm::length(a->DeltaPosition()), 0.01f);  // still reported to game code
 }
 
 // Reaches the left hand to a target every frame from the IK pass.
