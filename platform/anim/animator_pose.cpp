@@ -3,6 +3,7 @@
 #include "platform/anim/animator_runtime.h"
 #include "platform/anim/clip_sampling.h"
 #include "platform/anim/two_bone_ik.h"
+#include "platform/engine/hook_lists.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 
@@ -291,8 +292,12 @@ void Animator::Tick(float dt) {
                 const MethodInfo* m = component->Type().FindMethod(e.hash);
                 if (!m) continue;
                 ++receivers;
-                if (!m->Call(component->ReflectedSelf(), component, e.Arg()) &&
-                    ReportOnce(rt.reported, e.hash ^ 0xA4A4A4A4u)) {
+                bool fits = true;
+                // A handler that throws is logged as a hook is; the other receivers still run.
+                detail::GuardHook(*component, e.method, [&] {
+                    fits = m->Call(component->ReflectedSelf(), component, e.Arg());
+                });
+                if (!fits && ReportOnce(rt.reported, e.hash ^ 0xA4A4A4A4u)) {
                     Log::Error("animation event \"{}\": {}.{} takes {}, the event carries {}",
                                e.method, component->Type().Name(), e.method, ArgKindName(m->param),
                                ArgKindName(e.argKind));
@@ -317,7 +322,9 @@ void Animator::Tick(float dt) {
         SceneObject& object = Object();
         for (size_t c = 0; c < object.ComponentCount(); ++c) {
             Component* component = object.ComponentAt(c);
-            if (component->IsActiveAndEnabled()) component->OnAnimatorIK(int(l));
+            if (component->IsActiveAndEnabled())
+                detail::GuardHook(*component, "OnAnimatorIK",
+                                  [&] { component->OnAnimatorIK(int(l)); });
         }
     }
     if (anyIK || std::any_of(rt.goals.begin(), rt.goals.end(), [](const Runtime::Goal& g) {

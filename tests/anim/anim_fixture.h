@@ -9,6 +9,7 @@
 #include "platform/anim/stick_rig.h"
 #include "platform/anim/two_bone_ik.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace animtest {
@@ -19,11 +20,13 @@ class EventProbe : public engine::Component {
     void Hit(int stage) { enginetest::Calls().push_back("Hit:" + std::to_string(stage)); }
     void Step() { enginetest::Calls().push_back("Step"); }
     void Say(std::string_view text) { enginetest::Calls().push_back("Say:" + std::string(text)); }
+    void Boom() { throw std::runtime_error("boom"); }
     static void Describe(engine::TypeBuilder<EventProbe>& t) {
         t.Name("AnimTest.EventProbe")
             .Method("Hit", &EventProbe::Hit)
             .Method("Step", &EventProbe::Step)
-            .Method("Say", &EventProbe::Say);
+            .Method("Say", &EventProbe::Say)
+            .Method("Boom", &EventProbe::Boom);
     }
 };
 

@@ -217,9 +217,10 @@ TEST_F(EventTest, SpeedZeroFreezesTimeAndEvents) {
     EXPECT_EQ(Count(enginetest::TakeCalls(), "Step"), 1);
 }
 
-TEST_F(EventTest, AnEventNoComponentOffersIsLoggedOnceAndOthersStillArrive) {
+TEST_F(EventTest, AnEventNobodyOffersOrOneThatThrowsIsLoggedAndOthersStillArrive) {
     Clip("Odd", R"({"length": 0.5, "loop": true, "tracks": {},
-        "events": [{"time": 0.1, "method": "Nobody"}, {"time": 0.2, "method": "Step"}]})");
+        "events": [{"time": 0.1, "method": "Nobody"}, {"time": 0.15, "method": "Boom"},
+                   {"time": 0.2, "method": "Step"}]})");
     Controller("Odd", R"({"layers": [{"states": [{"name": "Odd", "clip": "Odd"}]}]})");
     engine::LogCapture log;
     animator->SetController(engine::LoadAnimatorController("Odd"));
@@ -227,6 +228,7 @@ TEST_F(EventTest, AnEventNoComponentOffersIsLoggedOnceAndOthersStillArrive) {
     int lines = 0;
     for (const std::string& l : log.Lines()) lines += l.find("Nobody") != std::string::npos;
     EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(log.Contains("AnimTest.EventProbe.Boom"));
     EXPECT_EQ(Count(enginetest::TakeCalls(), "Step"), 3);
 }
 
