@@ -56,7 +56,8 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Name("Animator")
         .Field("controller", &Animator::controller)
         .Field("applyRootMotion", &Animator::applyRootMotion)
-        .Field("speed", &Animator::speed);
+        .Field("speed", &Animator::speed)
+        .Range(0, 100);
     t.Method("SetTrigger", &Animator::SetTrigger).Method("ResetTrigger", &Animator::ResetTrigger);
 }
 

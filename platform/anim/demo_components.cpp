@@ -13,25 +13,27 @@ void AnimStateCycler::Describe(TypeBuilder<AnimStateCycler>& t) {
     t.Name("Anim.StateCycler")
         .Field("states", &AnimStateCycler::states)
         .Field("period", &AnimStateCycler::period)
+        .Range(0.05, 3600)
         .Field("fade", &AnimStateCycler::fade)
-        .Field("layer", &AnimStateCycler::layer);
+        .Range(0, 60)
+        .Field("layer", &AnimStateCycler::layer)
+        .Range(0, 31)
+        .Sibling(&AnimStateCycler::animator_);
 }
 
 void AnimStateCycler::Start() {
     if (states.empty()) return;
-    if (Animator* a = GetComponent<Animator>()) a->Play(states[0], layer, 0);
+    if (animator_) animator_->Play(states[0], layer, 0);
 }
 
 void AnimStateCycler::Update() {
     if (states.size() < 2) return;
     elapsed_ += Time::DeltaTime();
-    if (elapsed_ < std::max(0.05f, period)) return;
+    if (elapsed_ < period || !animator_) return;
     elapsed_ = 0;
-    if (Animator* a = GetComponent<Animator>()) {
-        next_ %= states.size();
-        a->CrossFadeInFixedTime(states[next_], fade, layer);
-        ++next_;
-    }
+    next_ %= states.size();
+    animator_->CrossFadeInFixedTime(states[next_], fade, layer);
+    ++next_;
 }
 
 void IKReachDemo::Describe(TypeBuilder<IKReachDemo>& t) {
@@ -39,8 +41,11 @@ void IKReachDemo::Describe(TypeBuilder<IKReachDemo>& t) {
         .Field("leftTarget", &IKReachDemo::leftTarget)
         .Field("rightTarget", &IKReachDemo::rightTarget)
         .Field("radius", &IKReachDemo::radius)
+        .Range(0, 10)
         .Field("turnsPerSecond", &IKReachDemo::turnsPerSecond)
-        .Field("weight", &IKReachDemo::weight);
+        .Field("weight", &IKReachDemo::weight)
+        .Range(0, 1)
+        .Sibling(&IKReachDemo::animator_);
 }
 
 void IKReachDemo::Start() {
@@ -58,9 +63,9 @@ void IKReachDemo::Update() {
 }
 
 void IKReachDemo::OnAnimatorIK(int) {
-    Animator* a = GetComponent<Animator>();
+    Animator* a = animator_;
     if (!a) return;
-    const float w = std::clamp(weight, 0.0f, 1.0f);
+    const float w = weight;
     if (leftTarget) {
         a->SetIKPosition(AvatarIKGoal::LeftHand, leftTarget->Transform().Position());
         a->SetIKPositionWeight(AvatarIKGoal::LeftHand, w);

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Animator;
 class SceneObject;
 
 /// Plays the first of `states` on the Animator of its object, then cross-fades to the next
@@ -28,6 +29,7 @@ class AnimStateCycler : public Component {
     static void Describe(TypeBuilder<AnimStateCycler>& t);
 
   private:
+    Animator* animator_ = nullptr;
     float elapsed_ = 0;
     size_t next_ = 1;
 };
@@ -48,6 +50,7 @@ class IKReachDemo : public Component {
     static void Describe(TypeBuilder<IKReachDemo>& t);
 
   private:
+    Animator* animator_ = nullptr;
     glm::vec3 leftCentre_{0.0f}, rightCentre_{0.0f};
     float angle_ = 0;
 };
