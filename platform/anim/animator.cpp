@@ -321,6 +321,14 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
     return Info(*rt_, size_t(layer), rt_->layers[size_t(layer)].next);
 }
 
+std::string_view Animator::CurrentStateName(int layer) const {
+    if (layer < 0 || size_t(layer) >= rt_->layers.size()) return {};
+    const int s = rt_->layers[size_t(layer)].current.state;
+    return s >= 0
+               ? std::string_view(rt_->controller->Layers()[size_t(layer)].states[size_t(s)].name)
+               : std::string_view();
+}
+
 bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && size_t(layer) < rt_->layers.size() && rt_->layers[size_t(layer)].fading;
 }

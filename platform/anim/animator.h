@@ -15,6 +15,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/type_builder.h"
+#include "platform/vcam/animator_state_source.h"
 
 #include <cstdint>
 #include <limits>
@@ -42,7 +43,7 @@ struct AnimatorStateInfo {
     std::string_view Name() const;
 };
 
-class Animator : public Component {
+class Animator : public Component, public AnimatorStateSource {
   public:
     /// Passed as normalizedTime to Play: keep the time when the state already plays.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
@@ -87,6 +88,8 @@ class Animator : public Component {
     bool IsInTransition(int layer) const;
     /// 0..1: how far a layer's cross-fade has come (0 when not in one).
     float TransitionWeight(int layer) const;
+    /// The short name of the state a layer plays ("" when none), for state-driven cameras.
+    std::string_view CurrentStateName(int layer) const override;
 
     // --- layers ---
     int LayerCount() const;

@@ -82,6 +82,14 @@ TEST_F(TransitionTest, TriggersAreConsumedByTheTransitionThatUsesThem) {
     EXPECT_FALSE(animator->GetBool("Stop"));
 }
 
+TEST_F(TransitionTest, StateDrivenCamerasReadTheStateByItsShortName) {
+    const engine::AnimatorStateSource* source = animator;
+    EXPECT_EQ(source->CurrentStateName(0), "Idle");
+    animator->Play("Run");
+    EXPECT_EQ(source->CurrentStateName(0), "Run");
+    EXPECT_EQ(source->CurrentStateName(5), "");
+}
+
 TEST_F(TransitionTest, ExitTimesWaitForTheirPointInTheLoopAndForTheEnd) {
     animator->SetTrigger("Go");
     Frames(1);
