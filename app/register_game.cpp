@@ -3,6 +3,7 @@
 #include "ads/ads_components.h"
 #include "core/core_components.h"
 #include "data/data_components.h"
+#include "platform/anim/register_anim_components.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/render/register_render_components.h"
 #include "platform/vcam/register_vcam_components.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     engine::RegisterRenderComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterVcamComponents(registry);
+    engine::RegisterAnimComponents(registry);
 }
 
 }  // namespace app
