@@ -23,4 +23,12 @@ Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<uint32_t>
     bounds_ = {lo, hi};
 }
 
+void Mesh::SetColors(std::vector<glm::vec4> colors) {
+    if (colors.size() == vertices_.size() || colors.empty()) colors_ = std::move(colors);
+}
+
+void Mesh::SetSkin(std::vector<SkinWeights> skin) {
+    if (skin.size() == vertices_.size() || skin.empty()) skin_ = std::move(skin);
+}
+
 }  // namespace engine
