@@ -1,5 +1,6 @@
 #include "platform/render/mesh.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace engine {
@@ -28,7 +29,12 @@ void Mesh::SetColors(std::vector<glm::vec4> colors) {
 }
 
 void Mesh::SetSkin(std::vector<SkinWeights> skin) {
-    if (skin.size() == vertices_.size() || skin.empty()) skin_ = std::move(skin);
+    if (skin.size() != vertices_.size() && !skin.empty()) return;
+    skin_ = std::move(skin);
+    maxJoint_ = -1;
+    for (const SkinWeights& w : skin_)
+        for (int k = 0; k < 4; ++k)
+            if (w.weights[k] > 0.0f) maxJoint_ = std::max(maxJoint_, int(w.joints[k]));
 }
 
 }  // namespace engine

@@ -52,6 +52,8 @@ class Mesh {
     const std::vector<SkinWeights>& Skin() const { return skin_; }
     /// Sets the skin weights (one per vertex, or none); before the mesh is first drawn.
     void SetSkin(std::vector<SkinWeights> skin);
+    /// Highest joint index with weight (-1 for rigid meshes).
+    int MaxJoint() const { return maxJoint_; }
     /// True when the mesh is drawn by a bone palette (it has skin weights).
     bool IsSkinned() const { return !skin_.empty(); }
 
@@ -62,6 +64,7 @@ class Mesh {
     std::vector<uint32_t> indices_;
     std::vector<glm::vec4> colors_;
     std::vector<SkinWeights> skin_;
+    int maxJoint_ = -1;
     Aabb bounds_;
 };
 

@@ -4,9 +4,11 @@
 #include "platform/render/components/light.h"
 #include "platform/render/components/line_renderer.h"
 #include "platform/render/components/mesh_renderer.h"
+#include "platform/render/components/model_instance.h"
 #include "platform/render/components/particle_system.h"
 #include "platform/render/components/render_settings.h"
 #include "platform/render/components/screen_text.h"
+#include "platform/render/components/skinned_mesh_renderer.h"
 #include "platform/render/material_assets.h"
 
 namespace engine {
@@ -19,6 +21,8 @@ void RegisterRenderComponents(Registry& registry) {
     registry.Register<LineRenderer>();
     registry.Register<ParticleSystem>();
     registry.Register<ScreenText>();
+    registry.Register<SkinnedMeshRenderer>();
+    registry.Register<ModelInstance>();
     InstallRenderAssetLoaders();
 }
 

@@ -17,6 +17,7 @@ namespace engine {
 
 class TextDrawer;
 class RenderService;
+class RenderBackend;
 
 /// What a world item needs to add itself to one camera's view.
 struct ViewContext {
@@ -63,6 +64,10 @@ class RenderItem {
     const Aabb& CulledBounds() const { return bounds_; }
 
   protected:
+    /// Gets the shader variants it draws with ready on `backend` (as it registers and when the
+    /// back end changes), so that its first draw does not stall on a compile.
+    virtual void Prewarm(RenderBackend& /*backend*/) const {}
+
     // --- kWorld ---
     /// The layer tested against each camera's culling mask.
     virtual int CullingLayer() const { return 0; }

@@ -80,6 +80,8 @@ void RenderService::UseBackend(std::unique_ptr<RenderBackend> backend, Window* w
     backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
     window_ = window;
     text_ = std::move(text);
+    // What is already loaded compiles now, not at its first draw.
+    for (RenderItem* item : worldItems_) item->Prewarm(*backend_);
 }
 
 glm::ivec2 RenderService::ScreenSize() const {
@@ -98,6 +100,7 @@ void RenderService::Add(RenderItem* item) {
     if (roles & RenderItem::kOverlay) overlayItems_.push_back(item);
     if (roles & RenderItem::kLight) lights_.push_back(item);
     if (roles & RenderItem::kEnvironment) environments_.push_back(item);
+    item->Prewarm(*backend_);
 }
 
 void RenderService::Remove(RenderItem* item) {

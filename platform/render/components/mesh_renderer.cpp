@@ -17,7 +17,10 @@ void PrimitiveMesh::Describe(TypeBuilder<PrimitiveMesh>& t) {
 }
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
-    t.Name("MeshRenderer").Base<Renderer>().Field("mesh", &MeshRenderer::mesh);
+    t.Name("MeshRenderer")
+        .Base<Renderer>()
+        .Field("mesh", &MeshRenderer::mesh)
+        .Field("meshAsset", &MeshRenderer::meshAsset);
 }
 
 void MeshRenderer::Awake() {
@@ -26,6 +29,14 @@ void MeshRenderer::Awake() {
 }
 
 void MeshRenderer::RebuildMesh() {
+    if (!meshAsset.Empty()) {
+        // A missing model has reported itself as it failed to load.
+        if (std::shared_ptr<const engine::Mesh> m = meshAsset.Get()) {
+            mesh_ = std::move(m);
+            return;
+        }
+        ShowContentError();
+    }
     PrimitiveShape shape;
     shape.size = mesh.size;
     shape.radius = mesh.radius;

@@ -3,6 +3,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/render/material_assets.h"
+#include "platform/render/render_backend.h"
 #include "platform/render/render_log.h"
 #include "platform/render/render_service.h"
 
@@ -75,6 +76,10 @@ const std::vector<std::shared_ptr<engine::Material>>& Renderer::Materials() {
 
 std::shared_ptr<engine::Material> Renderer::Material() {
     return Materials().front();
+}
+
+void Renderer::Prewarm(RenderBackend& backend) const {
+    for (const auto& m : resolved_) backend.Prewarm(*m, DrawsSkinned());
 }
 
 void Renderer::OnEnable() {

@@ -62,6 +62,9 @@ class Renderer : public Component, public RenderItem {
     int CullingLayer() const final;
     Aabb UpdateWorldBounds() final;
     void OnVisibilityChanged(bool visible) final;
+    /// True when its meshes are drawn by bone palettes (for compiling shaders ahead).
+    virtual bool DrawsSkinned() const { return false; }
+    void Prewarm(RenderBackend& backend) const final;
     /// Draws every material magenta from now on (a content error was reported).
     void ShowContentError();
     /// 'TYPE on "path/of/object"', for messages.

@@ -11,6 +11,9 @@
 namespace engine::gl {
 namespace {
 
+// Texels per row of the palette texture: whole bones of three texels each.
+constexpr int kPaletteWidth = 1023;
+
 // Maps clip space [-1, 1] to shadow-map texture space [0, 1].
 const glm::mat4 kClipToTexture =
     glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
@@ -78,6 +81,9 @@ bool GlBackend::Init(Options options, std::string& error) {
         return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenTextures(1, &paletteTexture_);
+    // Meshes without vertex colours read this constant instead (their arrays leave slot 8 off).
+    glVertexAttrib4f(8, 1.0f, 1.0f, 1.0f, 1.0f);
     // The game's view is left-handed (x right, y up, z forward), so the view matrix mirrors
     // depth and triangles that face the camera arrive clockwise.
     glFrontFace(GL_CW);
@@ -98,6 +104,7 @@ GlBackend::~GlBackend() {
     if (screenDepth_) glDeleteRenderbuffers(1, &screenDepth_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (paletteTexture_) glDeleteTextures(1, &paletteTexture_);
 }
 
 void GlBackend::EnsureScreenTarget(glm::ivec2 size) {
@@ -145,8 +152,12 @@ void GlBackend::ClearScreenOnce() {
 
 void GlBackend::UploadInstances(const std::vector<DrawItem>& items, const DrawPlan& plan) {
     instanceData_.resize(plan.instances.size());
-    for (size_t i = 0; i < plan.instances.size(); ++i)
-        instanceData_[i] = items[plan.instances[i]].model;
+    for (size_t i = 0; i < plan.instances.size(); ++i) {
+        const DrawItem& item = items[plan.instances[i]];
+        instanceData_[i] = item.model;
+        // Skinned shaders take their bones from the palette and this slot names the first.
+        if (item.palette >= 0) instanceData_[i][0][3] = float(item.palette);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const GLsizeiptr bytes = GLsizeiptr(instanceData_.size() * sizeof(glm::mat4));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's data
@@ -158,6 +169,35 @@ void GlBackend::UploadVertices(const std::vector<ColorVertex>& vertices) {
     const GLsizeiptr bytes = GLsizeiptr(vertices.size() * sizeof(ColorVertex));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+}
+
+void GlBackend::UploadPalettes(const std::vector<PaletteMatrix>& palettes) {
+    if (palettes.empty()) return;
+    static_assert(sizeof(PaletteMatrix) == 3 * sizeof(glm::vec4));
+    const size_t texels = palettes.size() * 3;
+    const int rows = int((texels + kPaletteWidth - 1) / kPaletteWidth);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+    if (rows > paletteRows_) {
+        paletteRows_ = 1;
+        while (paletteRows_ < rows) paletteRows_ *= 2;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPaletteWidth, paletteRows_, 0, GL_RGBA,
+                     GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    const float* data = &palettes[0].rows[0].x;
+    const int fullRows = int(texels / kPaletteWidth);
+    if (fullRows > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPaletteWidth, fullRows, GL_RGBA, GL_FLOAT, data);
+    if (const int rest = int(texels % kPaletteWidth); rest > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fullRows, rest, 1, GL_RGBA, GL_FLOAT,
+                        data + size_t(fullRows) * kPaletteWidth * 4);
+}
+
+void GlBackend::Prewarm(const Material& material, bool skinned) {
+    bool failed = false;
+    programs_.ForVariant(material.Variant(), skinned, failed);
 }
 
 void GlBackend::BindInstances(uint32_t first) {
@@ -197,13 +237,17 @@ bool GlBackend::RenderShadowMap(const RenderView& view, ShadowVolume& volume) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    const GlProgram& program = programs_.ShadowDepth();
-    glUseProgram(program.id);
-    currentProgram_ = program.id;
     currentMaterial_ = nullptr;
+    currentProgram_ = 0;
     const glm::mat4& vp = volume.viewProjection;
-    glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
     for (const DrawCommand& c : shadowPlan_.commands) {
+        const bool skinned = view.items[shadowPlan_.instances[c.first]].palette >= 0;
+        const GlProgram& program = programs_.ShadowDepth(skinned);
+        if (currentProgram_ != program.id) {
+            glUseProgram(program.id);
+            currentProgram_ = program.id;
+            glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        }
         const GlMesh& mesh = resources_->Mesh(*c.mesh);
         glBindVertexArray(mesh.vao);
         BindInstances(c.first);
@@ -253,6 +297,7 @@ void GlBackend::SetMaterial(const GlProgram& p, const Material& m, bool fallback
 
 void GlBackend::DrawView(const RenderView& view) {
     ++pending_.views;
+    UploadPalettes(view.palettes);  // once for the shadow pass and the camera pass
     ShadowVolume shadow;
     const bool shadowsOn = RenderShadowMap(view, shadow);
 
@@ -291,7 +336,8 @@ void GlBackend::DrawView(const RenderView& view) {
 
     for (const DrawCommand& c : plan_.commands) {
         bool failed = false;
-        const GlProgram& program = programs_.ForVariant(c.material->Variant(), failed);
+        const bool skinned = c.mesh && view.items[plan_.instances[c.first]].palette >= 0;
+        const GlProgram& program = programs_.ForVariant(c.material->Variant(), skinned, failed);
         const bool magenta = failed || c.material->IsFallback();
         UseProgram(program, view, shadowsOn ? &shadow : nullptr, shadowsOn);
         SetMaterial(program, *c.material, magenta);

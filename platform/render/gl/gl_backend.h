@@ -42,6 +42,7 @@ class GlBackend final : public RenderBackend {
     void EndFrame() override;
     bool ReadFrame(Image& out, std::string& error) override;
     bool ReadTexture(const Texture& target, Image& out, std::string& error) override;
+    void Prewarm(const Material& material, bool skinned) override;
 
     /// The program cache (to check custom shaders up front).
     GlPrograms& Programs() { return programs_; }
@@ -57,6 +58,7 @@ class GlBackend final : public RenderBackend {
     bool RenderShadowMap(const RenderView& view, ShadowVolume& volume);
     void UploadInstances(const std::vector<DrawItem>& items, const DrawPlan& plan);
     void UploadVertices(const std::vector<ColorVertex>& vertices);
+    void UploadPalettes(const std::vector<PaletteMatrix>& palettes);
     void BindInstances(uint32_t first);
     void UseProgram(const GlProgram& program, const RenderView& view, const ShadowVolume* shadow,
                     bool shadowsOn);
@@ -72,6 +74,8 @@ class GlBackend final : public RenderBackend {
     GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     glm::ivec2 screenTargetSize_{0, 0};
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    GLuint paletteTexture_ = 0;
+    int paletteRows_ = 0;
     DrawPlan plan_, shadowPlan_;
     std::vector<uint32_t> overlayOrder_;  // overlay draws in drawing order, reused
     std::vector<glm::mat4> instanceData_;
