@@ -1,5 +1,6 @@
 #include "platform/render/register_render_components.h"
 
+#include "platform/render/components/bone_swing.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/components/light.h"
 #include "platform/render/components/line_renderer.h"
@@ -23,6 +24,7 @@ void RegisterRenderComponents(Registry& registry) {
     registry.Register<ScreenText>();
     registry.Register<SkinnedMeshRenderer>();
     registry.Register<ModelInstance>();
+    registry.Register<BoneSwing>();
     InstallRenderAssetLoaders();
 }
 
