@@ -17,15 +17,14 @@ proportions (height 1.8 m; variants scale them, see `rig()`):
     LeftLowerLeg   (0, -0.42, 0.01)   LeftFoot (0, -0.40, -0.02)    LeftToes (0, -0.06, 0.12)
     WeaponSocket   (0, -0.09, 0.02) from RightHand (not a joint: where held things hang)
 
-Each model is a root node named after it with two children: "Hips" (the bone tree) and
-"Body", the skinned mesh with up to two primitives: material "Body" (the suit; a hero's skin
-texture goes on it) and material "Skin" (bare skin, hair and gear). Limbs and torso are
-tapered tubes swept along the bones with their weights blended across each joint, so bent
+Each model (NAME.gltf, its buffer in NAME.bin) is a root node named after it with two
+children: "Hips" (the bone tree) and "Body", the skinned mesh with up to two primitives:
+material "Body" (the suit; a hero's skin texture goes on it) and material "Skin" (bare skin,
+hair and gear). Limbs and torso are tapered tubes swept along the bones with their weights blended across each joint, so bent
 joints stay closed. Colours are vertex colours; materials stay white unless textured.
 
 Run it from anywhere; it rewrites the same bytes for the same parameters.
 """
-import base64
 import json
 import math
 import os
@@ -57,8 +56,8 @@ BONES = [  # name, parent, rest offset (base proportions)
 SOCKET = ("WeaponSocket", "RightHand", (0.0, -0.09, 0.02))
 JOINT = {name: i for i, (name, _, _) in enumerate(BONES)}
 
-SEGMENTS = 14   # vertices around a tube
-RING_STEP = 0.035  # metres between rings along a tube at most
+SEGMENTS = 12   # vertices around a tube
+RING_STEP = 0.05  # metres between rings along a tube at most
 
 # Colours as seen (sRGB 0..255).
 SKIN_TONES = [(230, 190, 160), (196, 140, 100), (140, 95, 65), (250, 215, 185)]
@@ -71,6 +70,8 @@ def base_params():
         "bulk": 1.0,         # limb and torso thickness
         "arms": 1.0,         # extra thickness of the arms
         "head": 1.0,         # head size
+        "chest": 1.0,        # torso breadth (on top of width and bulk)
+        "waist": 1.0,        # waist and belly breadth against the chest
         "colors": {
             "skin": SKIN_TONES[0], "suit": (70, 90, 150), "suit2": (70, 90, 150),
             "pants": (50, 55, 70), "shoes": (40, 35, 30), "gloves": None, "hair": (60, 40, 25),
@@ -98,7 +99,8 @@ def variant(name, **changes):
 
 
 VARIANTS = [
-    variant("Brute", height=1.25, width=1.35, bulk=1.55, arms=1.25, head=0.95, bare_arms=True,
+    variant("Brute", height=1.25, width=1.3, bulk=1.45, arms=1.25, head=0.95, chest=1.1,
+            waist=0.82, bare_arms=True,
             hair=False, texture="../textures/Skins/Skin_0.png",
             colors={"skin": (95, 165, 70), "suit": (255, 255, 255), "suit2": (255, 255, 255),
                     "pants": (90, 60, 120), "shoes": (95, 165, 70), "belt": (60, 40, 80)}),
@@ -178,7 +180,7 @@ class Builder:
         self.parts = {"Body": ([], []), "Skin": ([], [])}
 
     def tube(self, material, stations, front=(0.0, 0.0, 1.0), caps=(True, True), v_range=(0, 1),
-             color=None):
+             color=None, v_of=None):
         """Sweeps a ring through `stations` (position, radius across, radius front-back,
         weights {bone: w}); `color(u, t, position)` gives each vertex's colour."""
         verts, tris = self.parts[material]
@@ -212,14 +214,14 @@ class Builder:
         # (ring, distance towards the pole, ring scale, which end).
         rows = []
         if caps[0]:
-            for k in (1, 2, 3):
-                ang = k * math.pi / 8  # from near the pole to the equator
+            for k in (1, 2):
+                ang = k * math.pi / 6  # from near the pole to the equator
                 rows.append((0, math.cos(ang), math.sin(ang), -1))
         for i in range(len(rings)):
             rows.append((i, 0.0, 1.0, 0))
         if caps[1]:
-            for k in (1, 2, 3):
-                ang = k * math.pi / 8
+            for k in (1, 2):
+                ang = k * math.pi / 6
                 rows.append((len(rings) - 1, math.sin(ang), math.cos(ang), 1))
         for (i, offset, scale, direction) in rows:
             center, rx, rz, weights = rings[i]
@@ -227,7 +229,7 @@ class Builder:
             reach = min(rx, rz) * 0.9
             c = add(center, mul(tangent, direction * offset * reach))
             t = along[i] / total if total > 0 else 0.0
-            v = v_range[0] + (v_range[1] - v_range[0]) * t
+            v = v_of(center[1]) if v_of else v_range[0] + (v_range[1] - v_range[0]) * t
             row = []
             for s in range(SEGMENTS + 1):
                 u = s / SEGMENTS
@@ -256,7 +258,8 @@ class Builder:
             pole = add(center, mul(tangent, (-1 if end == 0 else 1) * reach))
             t = 0.0 if end == 0 else 1.0
             col = color(0.5, t, pole) if color else (255, 255, 255)
-            verts.append({"p": pole, "uv": (0.5, v_range[end]), "c": col, "w": weights,
+            pole_v = v_of(center[1]) if v_of else v_range[end]
+            verts.append({"p": pole, "uv": (0.5, pole_v), "c": col, "w": weights,
                           "key": (id(rings), "pole", end), "center": center})
             pi = len(verts) - 1
             for s in range(SEGMENTS):
@@ -322,6 +325,11 @@ def build_body(p):
     # ---- torso: pelvis to shoulders, suit above the belt, pants below
     hips, spine, chest, neck = W["Hips"], W["Spine"], W["Chest"], W["Neck"]
     wid = p["width"]
+    # The torso grows slower with bulk than the limbs do, so big builds keep a shape.
+    tr = h * (1 + (b - 1) * 0.6) * p["chest"]
+    wa = p["waist"]
+    # A textured suit covers the torso only; legs and the rest keep plain colours.
+    legs_mat = "Skin" if p["texture"] else "Body"
     belt_y = hips[1] + 0.06 * h
 
     def torso_color(u, t, pos):
@@ -333,16 +341,24 @@ def build_body(p):
         return C["suit2"] if side else C["suit"]
 
     torso = [
-        st(add(hips, (0, -0.09 * h, 0)), 0.15 * sr * wid, 0.11 * sr, "Hips", 1.0),
-        st(add(hips, (0, 0.0, 0)), 0.165 * sr * wid, 0.115 * sr, "Hips", 1.0),
-        st(add(hips, (0, 0.06 * h, 0)), 0.15 * sr * wid, 0.105 * sr, "Hips", 0.5, "Spine", 0.5),
-        st(add(spine, (0, 0.06 * h, 0)), 0.14 * sr * wid, 0.10 * sr, "Spine", 1.0),
-        st(add(chest, (0, 0.0, 0)), 0.16 * sr * wid, 0.115 * sr, "Spine", 0.4, "Chest", 0.6),
-        st(add(chest, (0, 0.10 * h, 0.01)), 0.185 * sr * wid, 0.125 * sr, "Chest", 1.0),
-        st(add(chest, (0, 0.17 * h, 0)), 0.19 * sr * wid, 0.11 * sr, "Chest", 1.0),
-        st(add(chest, (0, 0.215 * h, 0)), 0.12 * sr * wid, 0.08 * sr, "Chest", 1.0),
+        st(add(hips, (0, -0.09 * h, 0)), 0.15 * tr * wa, 0.11 * tr * wa, "Hips", 1.0),
+        st(add(hips, (0, 0.0, 0)), 0.165 * tr * wa, 0.115 * tr * wa, "Hips", 1.0),
+        st(add(hips, (0, 0.06 * h, 0)), 0.15 * tr * wa, 0.105 * tr * wa, "Hips", 0.5, "Spine", 0.5),
+        st(add(spine, (0, 0.06 * h, 0)), 0.14 * tr * wa, 0.10 * tr * wa, "Spine", 1.0),
+        st(add(chest, (0, 0.0, 0)), 0.16 * tr, 0.112 * tr, "Spine", 0.4, "Chest", 0.6),
+        st(add(chest, (0, 0.10 * h, 0.01)), 0.185 * tr * wid, 0.122 * tr, "Chest", 1.0),
+        st(add(chest, (0, 0.17 * h, 0)), 0.19 * tr * wid, 0.105 * tr, "Chest", 1.0),
+        st(add(chest, (0, 0.215 * h, 0)), 0.11 * tr * wid, 0.075 * tr, "Chest", 1.0),
     ]
-    g.tube("Body", torso, v_range=(0.12, 0.78), color=torso_color)
+    # The skin textures put the emblem high on the chest and the belt at 62 % down.
+    bottom, top = torso[0][0][1], torso[-1][0][1]
+
+    def torso_v(y):
+        if y < belt_y:
+            return 0.78 - 0.16 * (y - bottom) / (belt_y - bottom)
+        return 0.62 - 0.5 * (y - belt_y) / (top - belt_y)
+
+    g.tube("Body", torso, v_of=torso_v, color=torso_color)
 
     # ---- neck and head
     skin_or_mask = "Body" if p["mask"] else "Skin"
@@ -437,9 +453,10 @@ def build_body(p):
                    color=solid(C["suit"]))
             scale = 1.0 + 0.03 / max(ar, 0.01)
             g.tube("Skin", [(s[0], s[1] * (1.0 if i else scale), s[2] * (1.0 if i else scale), s[3])
-                            for i, s in enumerate(stations[3:])], color=solid(C["skin"]))
+                            for i, s in enumerate(stations[3:])], caps=(False, False),
+                   color=solid(C["skin"]))
         else:
-            g.tube(arm_mat, stations, v_range=(0.1, 0.9), color=arm_color)
+            g.tube(arm_mat, stations, caps=(True, False), v_range=(0.1, 0.9), color=arm_color)
         glove = C["gloves"] or C["skin"]
         hand_mat = "Body" if C["gloves"] else "Skin"
         hr = h * (1 + (p["arms"] * b - 1) * 0.6)
@@ -448,14 +465,14 @@ def build_body(p):
             st(add(hand, (0.004 * sx * h, -0.06 * h, 0)), 0.042 * hr, 0.022 * hr, side + "Hand", 1.0),
             st(add(hand, (0.006 * sx * h, -0.12 * h, 0.005 * h)), 0.036 * hr, 0.018 * hr,
                side + "Hand", 1.0),
-        ], front=(1, 0, 0), color=solid(glove))
+        ], front=(1, 0, 0), caps=(False, True), color=solid(glove))
         # thumb, towards the front
         g.tube(hand_mat, [
             st(add(hand, (-0.005 * sx * h, -0.03 * h, 0.02 * h)), 0.012 * hr, 0.012 * hr,
                side + "Hand", 1.0),
             st(add(hand, (-0.01 * sx * h, -0.075 * h, 0.035 * h)), 0.011 * hr, 0.011 * hr,
                side + "Hand", 1.0),
-        ], front=(1, 0, 0), color=solid(glove))
+        ], front=(1, 0, 0), caps=(False, True), color=solid(glove))
 
     # ---- legs: hip to ankle, then a foot
     for side in ("Left", "Right"):
@@ -466,7 +483,7 @@ def build_body(p):
         def leg_color(u, t, pos):
             return C["shoes"] if t > boot_from else C["pants"]
 
-        g.tube("Body", [
+        g.tube(legs_mat, [
             st(add(ul, (0, 0.05 * h, 0)), 0.09 * lr, 0.09 * lr, "Hips", 1.0),
             st(ul, 0.088 * lr, 0.088 * lr, "Hips", 0.35, side + "UpperLeg", 0.65),
             st(lerp(ul, ll, 0.25), 0.082 * lr, 0.08 * lr, side + "UpperLeg", 1.0),
@@ -479,7 +496,7 @@ def build_body(p):
             st(foot, 0.042 * lr, 0.046 * lr, side + "LowerLeg", 0.5, side + "Foot", 0.5),
         ], caps=(True, False), v_range=(0.5, 1.0), color=leg_color)
         fr = h * (1 + (b - 1) * 0.5)
-        g.tube("Body", [
+        g.tube(legs_mat, [
             st((foot[0], foot[1] - 0.045 * h, foot[2] - 0.06 * h), 0.04 * fr, 0.035 * fr,
                side + "Foot", 1.0),
             st((foot[0], foot[1] - 0.04 * h, foot[2] + 0.0 * h), 0.046 * fr, 0.05 * fr,
@@ -609,9 +626,7 @@ def write_model(p, folder):
         "meshes": [{"name": p["name"] + "Body", "primitives": primitives}],
         "skins": [skin],
         "materials": materials,
-        "buffers": [{"byteLength": len(buf.data),
-                     "uri": "data:application/octet-stream;base64," +
-                            base64.b64encode(bytes(buf.data)).decode("ascii")}],
+        "buffers": [{"byteLength": len(buf.data), "uri": p["name"] + ".bin"}],
         "bufferViews": buf.views,
         "accessors": buf.accessors,
     }
@@ -619,6 +634,8 @@ def write_model(p, folder):
         doc["images"] = images
         doc["textures"] = textures
         doc["samplers"] = samplers
+    with open(os.path.join(folder, p["name"] + ".bin"), "wb") as f:
+        f.write(bytes(buf.data))
     path = os.path.join(folder, p["name"] + ".gltf")
     with open(path, "w", newline="\n") as f:
         json.dump(doc, f, indent=1, separators=(",", ": "))
