@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/engine.h"
+#include "platform/render/components/mesh_renderer.h"
+#include "platform/render/components/model_instance.h"
+#include "platform/render/components/skinned_mesh_renderer.h"
 #include "platform/render/model/model.h"
+#include "platform/render/model/model_assets.h"
+#include "platform/render/register_render_components.h"
 #include "platform/render/render_log.h"
 
 namespace engine {
@@ -250,6 +256,50 @@ TEST(ModelLoading, BuffersOutsideTheAssetsFolderAreRefused) {
     std::string error;
     EXPECT_FALSE(ParseModel(doc.dump(), "models/Bad.gltf", error));
     EXPECT_NE(error.find("models/Bad.gltf"), std::string::npos) << error;
+}
+
+// A model's rigid nodes get mesh renderers drawing their mesh with the model's material, its
+// skinned nodes skinned renderers bound to the bone objects.
+TEST(ModelInstances, NodesBecomeObjectsWithTheirRenderers) {
+    TinyGltf gltf;
+    gltf.doc["nodes"][0]["children"].push_back(4);
+    gltf.doc["nodes"].push_back({{"name", "Prop"}, {"mesh", 1}, {"translation", {0, 0, 2}}});
+    json rigid = gltf.doc["meshes"][0];
+    rigid["name"] = "Rigid";
+    rigid["primitives"][0]["attributes"].erase("JOINTS_0");
+    rigid["primitives"][0]["attributes"].erase("WEIGHTS_0");
+    gltf.doc["meshes"].push_back(rigid);
+    std::string error;
+    const std::shared_ptr<Model> tiny = ParseModel(gltf.Text(), "models/Tiny.gltf", error);
+    ASSERT_TRUE(tiny) << error;
+
+    World world;
+    RegisterRenderComponents(world.GetRegistry());
+    Assets::SetLoader<Model>("model", [tiny](const std::string& name) {
+        return name == "models/Tiny.gltf" ? tiny : nullptr;
+    });
+    SceneObject* root = world.CreateObject("Thing");
+    root->SetActive(false);
+    root->AddComponent<ModelInstance>()->model.SetName("models/Tiny.gltf");
+    root->SetActive(true);
+
+    engine::Transform* prop = root->Transform().Find("Rig/Prop");
+    ASSERT_TRUE(prop);
+    EXPECT_EQ(prop->LocalPosition(), glm::vec3(0, 0, 2));
+    auto* mesh = prop->Object().GetComponent<MeshRenderer>();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->SharedMesh(), tiny->meshes[1].primitives[0].mesh);
+    EXPECT_EQ(mesh->SharedMaterial(), tiny->materials[0]);
+
+    engine::Transform* skinnedNode = root->Transform().Find("Rig/Skinned");
+    ASSERT_TRUE(skinnedNode);
+    auto* skinned = skinnedNode->Object().GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(skinned);
+    ASSERT_EQ(skinned->bones.size(), 2u);
+    EXPECT_EQ(skinned->bones[1].Get(), &root->Transform().Find("Rig/Upper/Lower")->Object());
+    EXPECT_EQ(skinned->SharedMaterial(), tiny->materials[0]);
+    world.Shutdown();
+    InstallModelAssetLoaders();
 }
 
 }  // namespace

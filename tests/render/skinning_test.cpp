@@ -4,10 +4,12 @@
 #include "platform/anim/human_bone.h"
 #include "platform/engine/engine.h"
 #include "platform/render/components/bone_swing.h"
+#include "platform/render/components/mesh_renderer.h"
 #include "platform/render/components/model_instance.h"
 #include "platform/render/components/skinned_mesh_renderer.h"
 #include "platform/render/register_render_components.h"
 #include "platform/render/render_log.h"
+#include "platform/render/render_service.h"
 #include "tests/render/gl_fixture.h"
 
 namespace engine {
@@ -195,6 +197,35 @@ TEST(ModelContent, AMissingModelIsOneContentError) {
     EXPECT_EQ(RenderContentErrorCount(), before + 1);
     EXPECT_TRUE(object->Transform().Children().empty());
     world.Shutdown();
+}
+
+// Shaders build as renderers join (or when the back end arrives), so no first draw stalls.
+TEST(ShaderPrewarm, VariantsAreBuiltBeforeTheFirstFrame) {
+    std::string error;
+    auto window = Window::Open({}, error);
+    if (!window) GTEST_SKIP() << error;
+    World world;
+    RegisterRenderComponents(world.GetRegistry());
+    SceneObject* early = world.CreateObject("Early");
+    early->AddComponent<MeshRenderer>()->Material()->EnableKeyword("_EARLY_ONE");
+    auto backend = gl::GlBackend::Create({}, error);
+    ASSERT_TRUE(backend) << error;
+    gl::GlBackend& gl = *backend;
+    const uint32_t earlyVariant = early->GetComponent<MeshRenderer>()->SharedMaterial()->Variant();
+    EXPECT_FALSE(gl.Programs().Tried(earlyVariant, false));
+    RenderService::Of(world).UseBackend(std::move(backend), window.get(), nullptr);
+    EXPECT_TRUE(gl.Programs().Tried(earlyVariant, false)) << "built as the back end arrived";
+
+    SceneObject* soldier = world.CreateObject("Soldier");
+    soldier->SetActive(false);
+    soldier->AddComponent<ModelInstance>()->model.SetName("models/Soldier.gltf");
+    soldier->SetActive(true);
+    auto* body = FindDescendant(*soldier, "Body")->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(gl.Programs().Tried(body->SharedMaterial()->Variant(), true))
+        << "the skinned variant built as the renderer joined";
+    world.Shutdown();
+    RenderService::Of(world).UseBackend(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -56,6 +56,11 @@ class GlPrograms {
     const GlProgram& ShadowDepth(bool skinned) const {
         return skinned ? shadowDepthSkinned_ : shadowDepth_;
     }
+    /// True once the program of a variant has been built (or has failed to build).
+    bool Tried(uint32_t variant, bool skinned) const {
+        const std::vector<Slot>& slots = skinned ? skinnedVariants_ : variants_;
+        return variant < slots.size() && slots[variant].tried;
+    }
     /// Builds a variant now and returns its error text (empty when fine); for checks and tests.
     std::string Check(std::string_view shader, const std::vector<std::string>& keywords);
 
