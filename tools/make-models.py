@@ -60,7 +60,7 @@ SEGMENTS = 12   # vertices around a tube
 RING_STEP = 0.05  # metres between rings along a tube at most
 
 # Colours as seen (sRGB 0..255).
-SKIN_TONES = [(230, 190, 160), (196, 140, 100), (140, 95, 65), (250, 215, 185)]
+SKIN_TONES = [(230, 190, 160), (196, 140, 100), (140, 95, 65), (238, 198, 160)]
 
 
 def base_params():
@@ -403,6 +403,13 @@ def build_body(p):
             st(add(head, (0, 0.105 * hs, 0.09 * hs)), 0.012 * hs, 0.012 * hs, "Head", 1.0),
             st(add(head, (0, 0.085 * hs, 0.115 * hs)), 0.014 * hs, 0.012 * hs, "Head", 1.0),
         ], front=(0, 1, 0), color=solid(C["skin"]))
+    if p["hair"] and not p["mask"]:
+        # a little volume over the crown and the back of the head
+        g.tube("Skin", [
+            st(add(head, (0, 0.15 * hs, -0.012 * hs)), 0.092 * hs, 0.104 * hs, "Head", 1.0),
+            st(add(head, (0, 0.2 * hs, -0.014 * hs)), 0.08 * hs, 0.093 * hs, "Head", 1.0),
+            st(add(head, (0, 0.228 * hs, -0.016 * hs)), 0.055 * hs, 0.066 * hs, "Head", 1.0),
+        ], caps=(False, True), color=solid(C["hair"]))
     if p["helmet"]:
         helmet = [
             st(add(head, (0, 0.13 * hs, -0.005 * hs)), 0.102 * hs, 0.115 * hs, "Head", 1.0),
@@ -461,6 +468,8 @@ def build_body(p):
         hand_mat = "Body" if C["gloves"] else "Skin"
         hr = h * (1 + (p["arms"] * b - 1) * 0.6)
         g.tube(hand_mat, [
+            st(add(hand, (0, 0.025 * h, 0)), 0.028 * hr, 0.02 * hr, side + "LowerArm", 0.5,
+               side + "Hand", 0.5),
             st(add(hand, (0, -0.01 * h, 0)), 0.034 * hr, 0.022 * hr, side + "Hand", 1.0),
             st(add(hand, (0.004 * sx * h, -0.06 * h, 0)), 0.042 * hr, 0.022 * hr, side + "Hand", 1.0),
             st(add(hand, (0.006 * sx * h, -0.12 * h, 0.005 * h)), 0.036 * hr, 0.018 * hr,
