@@ -135,6 +135,7 @@ TEST(ModelLoading, KeepsTheTreeNamesSkinClipAndMirrorsIntoTheGamesAxes) {
     EXPECT_EQ(model->nodes[1].name, "Upper");
     EXPECT_EQ(model->nodes[1].parent, 0);
     EXPECT_EQ(model->nodes[2].parent, 1);
+    EXPECT_EQ(model->nodes[0].children, (std::vector<int>{1, 3}));
     EXPECT_EQ(model->FindNode("Skinned"), 3);
     // glTF's +x is the game's -x: positions flip x, rotations flip their y and z parts.
     EXPECT_EQ(model->nodes[1].position, glm::vec3(-1, 2, 3));
@@ -204,6 +205,9 @@ TEST(ModelLoading, BadFilesFailWithTheFileAndTheItem) {
              g.doc["skins"][0].erase("inverseBindMatrices");
          },
          "node 3 \"Skinned\": mesh vertex 0 names joint 1, but skin 0 has 1 joints"},
+        {"an extension it cannot read",
+         [](TinyGltf& g) { g.doc["extensionsRequired"] = {"KHR_draco_mesh_compression"}; },
+         "extensionsRequired: needs KHR_draco_mesh_compression, which is not supported"},
         {"node with two parents",
          [](TinyGltf& g) {
              g.doc["nodes"][0]["children"] = {1, 2, 3};

@@ -33,7 +33,8 @@ void ModelInstance::Build() {
     const Model& m = *loaded_;
     World& world = GetWorld();
     std::vector<SceneObject*> objects(m.nodes.size(), nullptr);
-    // Built inactive, so the renderers wake with their fields filled in.
+    // Parents first, so each child has its parent to go under. The roots are built inactive,
+    // so the renderers wake with their fields filled in.
     std::vector<int> order(m.roots.begin(), m.roots.end());
     for (size_t k = 0; k < order.size(); ++k) {
         const int index = order[k];
@@ -47,8 +48,7 @@ void ModelInstance::Build() {
         object->Transform().SetLocalPositionAndRotation(node.position, node.rotation);
         object->Transform().SetLocalScale(node.scale);
         objects[size_t(index)] = object;
-        for (size_t c = 0; c < m.nodes.size(); ++c)
-            if (m.nodes[c].parent == index) order.push_back(int(c));
+        order.insert(order.end(), node.children.begin(), node.children.end());
     }
     for (size_t i = 0; i < m.nodes.size(); ++i) {
         const ModelNode& node = m.nodes[i];

@@ -176,6 +176,10 @@ class Reader {
     Reader(const tinygltf::Model& g, std::string file) : g_(g), file_(std::move(file)) {}
 
     std::shared_ptr<Model> Read() {
+        for (const std::string& extension : g_.extensionsRequired)
+            if (extension != "KHR_materials_unlit" && extension != "KHR_mesh_quantization")
+                Fail("extensionsRequired",
+                     fmt::format("needs {}, which is not supported", extension));
         auto model = std::make_shared<Model>();
         model->file = file_;
         ReadMaterials(*model);
@@ -545,6 +549,7 @@ class Reader {
                 if (model.nodes[size_t(child)].parent >= 0 || size_t(child) == i)
                     Fail(item, fmt::format("node {} has more than one parent", child));
                 model.nodes[size_t(child)].parent = int(i);
+                model.nodes[i].children.push_back(child);
             }
         }
         // A loop of parents would have no root above it.

@@ -19,6 +19,7 @@ namespace engine {
 struct ModelNode {
     std::string name;                            ///< Node name (the scene object's name).
     int parent = -1;                             ///< Index of the parent node, -1 for a root.
+    std::vector<int> children;                   ///< Child node indices, in the file's order.
     glm::vec3 position{0.0f};                    ///< Local position.
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< Local rotation.
     glm::vec3 scale{1.0f};                       ///< Local scale.
