@@ -34,6 +34,15 @@ struct OverlayContext {
     glm::vec2 screen;  ///< Screen size in pixels.
 };
 
+/// A component that is no render item itself but makes some (a model instance): it names the
+/// shader variants they will draw with, so a template holding it gets them built as it loads.
+class ShaderUser {
+  public:
+    virtual ~ShaderUser() = default;
+    /// Gets those variants ready on `backend`.
+    virtual void PrewarmShaders(RenderBackend& backend) const = 0;
+};
+
 /// Something the render service draws or draws with. Roles are fixed at construction; the
 /// service calls only the hooks of the roles an item has.
 class RenderItem {
@@ -64,8 +73,9 @@ class RenderItem {
     const Aabb& CulledBounds() const { return bounds_; }
 
   protected:
-    /// Gets the shader variants it draws with ready on `backend` (as it registers and when the
-    /// back end changes), so that its first draw does not stall on a compile.
+    /// Gets the shader variants it draws with ready on `backend` (as it registers, when the
+    /// back end changes, and on templates' originals as they load), so that its first draw
+    /// does not stall on a compile.
     virtual void Prewarm(RenderBackend& /*backend*/) const {}
 
     // --- kWorld ---

@@ -10,6 +10,7 @@
 #include "platform/render/register_render_components.h"
 #include "platform/render/render_log.h"
 #include "platform/render/render_service.h"
+#include "tests/engine/engine_fixture.h"
 #include "tests/render/gl_fixture.h"
 
 namespace engine {
@@ -226,6 +227,39 @@ TEST(ShaderPrewarm, VariantsAreBuiltBeforeTheFirstFrame) {
         << "the skinned variant built as the renderer joined";
     world.Shutdown();
     RenderService::Of(world).UseBackend(nullptr, nullptr, nullptr);
+}
+
+// A template spawned mid-game must not stall its first frame: its renderers' and models'
+// variants build as the template loads (here with the back end already in place).
+class TemplatePrewarm : public enginetest::EngineTest {};
+
+TEST_F(TemplatePrewarm, VariantsOfATemplateAreBuiltAsItLoads) {
+    std::string error;
+    auto window = Window::Open({}, error);
+    if (!window) GTEST_SKIP() << error;
+    std::filesystem::create_directories(Root() / "assets" / "models");
+    for (const char* file : {"models/Soldier.gltf", "models/Soldier.bin"})
+        std::filesystem::copy_file(std::filesystem::path(HEROCITY_ASSET_DIR) / file,
+                                   Root() / "assets" / file);
+    WriteAsset("materials/Test/Glow.json", R"({ "keywords": ["_ONLY_IN_A_TEMPLATE"] })");
+    WriteAsset("templates/Test/Trooper.json", R"({ "object": { "name": "Trooper",
+        "components": [ { "type": "ModelInstance", "fields": { "model": "models/Soldier.gltf" } } ],
+        "children": [ { "name": "Glow", "components": [ { "type": "MeshRenderer",
+            "fields": { "materials": ["Test/Glow"] } } ] } ] } })");
+    RegisterRenderComponents(world().GetRegistry());
+    auto backend = gl::GlBackend::Create({}, error);
+    ASSERT_TRUE(backend) << error;
+    gl::GlBackend& gl = *backend;
+    RenderService::Of(world()).UseBackend(std::move(backend), window.get(), nullptr);
+
+    ASSERT_TRUE(world().LoadTemplate("Test/Trooper", &error)) << error;
+    const auto glow = Assets::Load<Material>("Test/Glow");
+    const auto suit = Assets::Load<Material>("models/Soldier.gltf#materials/0");
+    ASSERT_TRUE(glow && suit);
+    EXPECT_TRUE(gl.Programs().Tried(glow->Variant(), false)) << "the renderer's variant";
+    EXPECT_TRUE(gl.Programs().Tried(suit->Variant(), true)) << "the model's skinned variant";
+    world().Shutdown();
+    RenderService::Of(world()).UseBackend(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "platform/engine/world.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "platform/render/components/skinned_mesh_renderer.h"
+#include "platform/render/material_assets.h"
 #include "platform/render/model/model_assets.h"
+#include "platform/render/render_backend.h"
 #include "platform/render/render_log.h"
 
 namespace engine {
@@ -27,6 +29,19 @@ void ModelInstance::Awake() {
     if (!loaded_ || loaded_->roots.empty()) return;
     if (Transform().Find(loaded_->nodes[size_t(loaded_->roots[0])].name)) return;  // a copy
     Build();
+}
+
+void ModelInstance::PrewarmShaders(RenderBackend& backend) const {
+    const std::shared_ptr<engine::Model> m = model.Empty() ? nullptr : model.Get();
+    if (!m) return;
+    for (const ModelNode& node : m->nodes) {
+        if (node.mesh < 0) continue;
+        for (const ModelPrimitive& part : m->meshes[size_t(node.mesh)].primitives) {
+            const auto& material =
+                part.material >= 0 ? m->materials[size_t(part.material)] : DefaultMeshMaterial();
+            backend.Prewarm(*material, node.skin >= 0 && part.mesh->IsSkinned());
+        }
+    }
 }
 
 void ModelInstance::Build() {

@@ -79,7 +79,19 @@ std::shared_ptr<engine::Material> Renderer::Material() {
 }
 
 void Renderer::Prewarm(RenderBackend& backend) const {
-    for (const auto& m : resolved_) backend.Prewarm(*m, DrawsSkinned());
+    if (!resolved_.empty()) {
+        for (const auto& m : resolved_) backend.Prewarm(*m, DrawsSkinned());
+        return;
+    }
+    // A template's original never wakes: its materials go by their names.
+    bool any = false;
+    for (const AssetRef<engine::Material>& ref : materials) {
+        if (std::shared_ptr<engine::Material> m = ref.Empty() ? nullptr : ref.Get()) {
+            backend.Prewarm(*m, DrawsSkinned());
+            any = true;
+        }
+    }
+    if (!any) backend.Prewarm(*DefaultMaterial(), DrawsSkinned());
 }
 
 void Renderer::OnEnable() {

@@ -36,7 +36,7 @@ class SkinnedMeshRenderer : public Renderer {
   protected:
     void UpdateBounds(glm::mat4& model, Aabb& worldBounds) override;
     void AppendTo(ViewContext& context) override;
-    bool DrawsSkinned() const override { return bound_; }
+    bool DrawsSkinned() const override { return true; }
 
   private:
     std::shared_ptr<engine::Mesh> mesh_;
