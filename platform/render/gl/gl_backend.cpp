@@ -1,5 +1,6 @@
 #include "platform/render/gl/gl_backend.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include <fmt/format.h>
@@ -82,6 +83,35 @@ bool GlBackend::Init(Options options, std::string& error) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGenTextures(1, &paletteTexture_);
+    glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPaletteWidth, 1, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    paletteRows_ = 1;
+    glGenFramebuffers(1, &warmFbo_);
+    glGenRenderbuffers(1, &warmColor_);
+    glGenRenderbuffers(1, &warmDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, warmColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
+    glBindRenderbuffer(GL_RENDERBUFFER, warmDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 4, 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, warmFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, warmColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              warmDepth_);
+    const bool canWarm = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!canWarm) {  // shaders then finish compiling at their first draw, as before
+        glDeleteFramebuffers(1, &warmFbo_);
+        warmFbo_ = 0;
+    }
+    const std::vector<Vertex> corners = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
+    warmRigid_ = std::make_unique<Mesh>("warm-up", corners, std::vector<uint32_t>{0, 1, 2});
+    warmSkinned_ =
+        std::make_unique<Mesh>("warm-up skinned", corners, std::vector<uint32_t>{0, 1, 2});
+    warmSkinned_->SetColors(std::vector<glm::vec4>(3, glm::vec4(1.0f)));
+    warmSkinned_->SetSkin(std::vector<SkinWeights>(3));
+    WarmUp(programs_.ShadowDepth(false), nullptr, false);
     // Meshes without vertex colours read this constant instead (their arrays leave slot 8 off).
     glVertexAttrib4f(8, 1.0f, 1.0f, 1.0f, 1.0f);
     // The game's view is left-handed (x right, y up, z forward), so the view matrix mirrors
@@ -105,6 +135,9 @@ GlBackend::~GlBackend() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (paletteTexture_) glDeleteTextures(1, &paletteTexture_);
+    if (warmFbo_) glDeleteFramebuffers(1, &warmFbo_);
+    if (warmColor_) glDeleteRenderbuffers(1, &warmColor_);
+    if (warmDepth_) glDeleteRenderbuffers(1, &warmDepth_);
 }
 
 void GlBackend::EnsureScreenTarget(glm::ivec2 size) {
@@ -197,7 +230,60 @@ void GlBackend::UploadPalettes(const std::vector<PaletteMatrix>& palettes) {
 
 void GlBackend::Prewarm(const Material& material, bool skinned) {
     bool failed = false;
-    programs_.ForVariant(material.Variant(), skinned, failed);
+    const GlProgram& program = programs_.ForVariant(material.Variant(), skinned, failed);
+    if (failed || material.IsFallback()) return;
+    // Drivers compile per program and blend, depth and cull state.
+    const uint64_t key = uint64_t(material.Variant()) << 16 | uint64_t(skinned) << 15 |
+                         uint64_t(material.SrcBlend()) << 10 | uint64_t(material.DstBlend()) << 5 |
+                         uint64_t(material.DepthWrite()) << 4 | uint64_t(material.Cull());
+    if (std::find(warmed_.begin(), warmed_.end(), key) != warmed_.end()) return;
+    warmed_.push_back(key);
+    if (skinned) {
+        // The shadow pass of skinned meshes, once.
+        const uint64_t shadowKey = ~uint64_t(0);
+        if (std::find(warmed_.begin(), warmed_.end(), shadowKey) == warmed_.end()) {
+            warmed_.push_back(shadowKey);
+            WarmUp(programs_.ShadowDepth(true), nullptr, true);
+        }
+    }
+    WarmUp(program, &material, skinned);
+}
+
+void GlBackend::WarmUp(const GlProgram& program, const Material* material, bool skinned) {
+    if (!warmFbo_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, material ? warmFbo_ : shadowFbo_);
+    glViewport(0, 0, 4, 4);
+    glDisable(GL_SCISSOR_TEST);
+    state_.SetDepthTest(true);
+    if (material) {
+        state_.SetBlend(material->SrcBlend(), material->DstBlend());
+        state_.SetDepthWrite(material->DepthWrite());
+        state_.SetCull(material->Cull());
+    } else {
+        state_.SetBlend(BlendFactor::One, BlendFactor::Zero);
+        state_.SetDepthWrite(true);
+        state_.SetCull(CullMode::Off);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+    }
+    glUseProgram(program.id);
+    BindTexture(0, material ? material->MainTexture().get() : nullptr);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+    // The vertex layout of real meshes too: drivers compile vertex fetching into the program.
+    const glm::mat4 identity(1.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(glm::mat4), &identity, GL_STREAM_DRAW);
+    const GlMesh& mesh = resources_->Mesh(skinned ? *warmSkinned_ : *warmRigid_);
+    glBindVertexArray(mesh.vao);
+    BindInstances(0);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    currentProgram_ = 0;
+    currentMaterial_ = nullptr;
 }
 
 void GlBackend::BindInstances(uint32_t first) {

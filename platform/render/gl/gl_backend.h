@@ -64,6 +64,9 @@ class GlBackend final : public RenderBackend {
                     bool shadowsOn);
     void SetMaterial(const GlProgram& program, const Material& material, bool fallback);
     void BindTexture(int unit, const Texture* texture);
+    // Draws one triangle with a program into a small target of the screen's formats, so the
+    // driver finishes compiling it (many compile at first draw, not at link).
+    void WarmUp(const GlProgram& program, const Material* material, bool skinned);
 
     Options options_;
     GlState state_;
@@ -76,6 +79,9 @@ class GlBackend final : public RenderBackend {
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     GLuint paletteTexture_ = 0;
     int paletteRows_ = 0;
+    GLuint warmFbo_ = 0, warmColor_ = 0, warmDepth_ = 0;
+    std::vector<uint64_t> warmed_;  // program and fixed-function state already drawn once
+    std::unique_ptr<Mesh> warmRigid_, warmSkinned_;  // one triangle of each vertex layout
     DrawPlan plan_, shadowPlan_;
     std::vector<uint32_t> overlayOrder_;  // overlay draws in drawing order, reused
     std::vector<glm::mat4> instanceData_;
