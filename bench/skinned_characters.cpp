@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/offscreen_gl.h"
 #include "platform/engine/engine.h"
 #include "platform/render/components/bone_swing.h"
 #include "platform/render/components/camera.h"
@@ -38,18 +39,8 @@ struct Street {
     explicit Street(bool gpu) {
         RegisterRenderComponents(world.GetRegistry());
         if (gpu) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            WindowOptions options;
-            options.vsync = false;
-            window = Window::Open(options, error);
-            if (!window) return;
-            gl::GlBackend::Options backendOptions;
-            backendOptions.keepFrames = false;
-            auto backend = gl::GlBackend::Create(backendOptions, error);
-            if (!backend) {
-                window.reset();
-                return;
-            }
+            std::unique_ptr<gl::GlBackend> backend;
+            if (!bench::OpenOffscreenGl(window, backend, error)) return;
             RenderService::Of(world).UseBackend(std::move(backend), window.get(), nullptr);
         }
         SceneObject* eye = world.CreateObject("Camera");

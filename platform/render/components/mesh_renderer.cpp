@@ -67,17 +67,7 @@ void MeshRenderer::UpdateBounds(glm::mat4& model, Aabb& worldBounds) {
 
 void MeshRenderer::AppendTo(ViewContext& context) {
     if (!context.visible && !castShadows) return;
-    DrawItem item;
-    item.mesh = mesh_.get();
-    item.model = model_;
-    item.worldBounds = worldBounds_;
-    item.visible = context.visible;
-    item.castShadows = castShadows;
-    for (const auto& m : SharedMaterials()) {
-        item.material = m.get();
-        context.view.items.push_back(item);
-        item.castShadows = false;  // one shadow however many passes
-    }
+    AppendMeshDraws(context, *mesh_);
 }
 
 }  // namespace engine

@@ -38,6 +38,22 @@ void Renderer::ResolveMaterials() {
     if (contentError_) ShowContentError();
 }
 
+void Renderer::AppendMeshDraws(ViewContext& context, const engine::Mesh& mesh,
+                               int32_t palette) const {
+    DrawItem item;
+    item.mesh = &mesh;
+    item.model = model_;
+    item.worldBounds = worldBounds_;
+    item.visible = context.visible;
+    item.castShadows = castShadows;
+    item.palette = palette;
+    for (const auto& m : resolved_) {
+        item.material = m.get();
+        context.view.items.push_back(item);
+        item.castShadows = false;  // one shadow however many passes
+    }
+}
+
 void Renderer::ShowContentError() {
     contentError_ = true;
     for (auto& m : resolved_)

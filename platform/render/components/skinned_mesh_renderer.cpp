@@ -114,21 +114,12 @@ void SkinnedMeshRenderer::UpdateBounds(glm::mat4& model, Aabb& worldBounds) {
 
 void SkinnedMeshRenderer::AppendTo(ViewContext& context) {
     if (!mesh_ || (!context.visible && !castShadows)) return;
-    DrawItem item;
-    item.mesh = mesh_.get();
-    item.model = model_;
-    item.worldBounds = worldBounds_;
-    item.visible = context.visible;
-    item.castShadows = castShadows;
+    int32_t palette = -1;
     if (bound_) {
-        item.palette = int32_t(context.view.palettes.size());
+        palette = int32_t(context.view.palettes.size());
         context.view.palettes.insert(context.view.palettes.end(), palette_.begin(), palette_.end());
     }
-    for (const auto& m : SharedMaterials()) {
-        item.material = m.get();
-        context.view.items.push_back(item);
-        item.castShadows = false;  // one shadow however many passes
-    }
+    AppendMeshDraws(context, *mesh_, palette);
 }
 
 }  // namespace engine
