@@ -2,7 +2,8 @@
 // 10 x 10 block, with three bones of each turned every frame as a stand-in for animation. One
 // case runs the frame on the null back end (bone palettes, bounds, visibility, draw lists: the
 // CPU side); one draws it with GL on SDL's offscreen driver, shadows included, and counts the
-// draw calls. On a busy machine LP_NUM_THREADS=0 keeps llvmpipe on the calling thread.
+// draw calls, with the characters instanced (instanced:1) and one draw each (instanced:0). On a
+// busy machine LP_NUM_THREADS=0 keeps llvmpipe on the calling thread.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -89,6 +90,7 @@ void BM_100SkinnedCharactersDrawn(benchmark::State& state) {
         return;
     }
     RenderBackend& backend = RenderService::Of(street.world).Backend();
+    backend.SetInstancing(state.range(0) != 0);
     for (auto _ : state) {
         street.Frame();
         benchmark::ClobberMemory();
@@ -98,6 +100,11 @@ void BM_100SkinnedCharactersDrawn(benchmark::State& state) {
     state.counters["triangles_per_frame"] = backend.Stats().triangles;
     state.SetItemsProcessed(state.iterations() * kCharacters);
 }
-BENCHMARK(BM_100SkinnedCharactersDrawn)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_100SkinnedCharactersDrawn)
+    ->ArgName("instanced")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace
