@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/offscreen_gl.h"
 #include "platform/render/bounds.h"
 #include "platform/render/gl/gl_backend.h"
 #include "platform/render/primitives.h"
@@ -37,15 +38,7 @@ struct BoxField {
     std::string error;
 
     BoxField() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowOptions options;
-        options.vsync = false;
-        window = Window::Open(options, error);
-        if (!window) return;
-        gl::GlBackend::Options backendOptions;
-        backendOptions.keepFrames = false;  // as the game draws when it takes no screenshot
-        backend = gl::GlBackend::Create(backendOptions, error);
-        if (!backend) return;
+        if (!bench::OpenOffscreenGl(window, backend, error)) return;
         material.SetColor({0.8f, 0.5f, 0.3f, 1.0f});
         RenderView& first = view[0];
         first.light.enabled = true;

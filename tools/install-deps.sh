@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
   libbullet-dev librecast-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-font-awesome
-  nlohmann-json3-dev libstb-dev libspdlog-dev libfmt-dev
+  nlohmann-json3-dev libstb-dev libtinygltf-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
 )

@@ -164,6 +164,13 @@ class World {
     /// The original of a template, loaded once; null when it cannot be loaded (the error is
     /// logged once and, when asked for, written to *error).
     SceneObject* LoadTemplate(std::string_view templateName, std::string* error = nullptr);
+    /// Calls `visit` with the original of every loaded template (in no particular order).
+    void ForEachTemplate(const std::function<void(SceneObject& original)>& visit) const;
+    /// Calls `hook` with each template's original as it finishes loading, so services can get
+    /// ready for what it holds; returns an id for RemoveTemplateHook.
+    int AddTemplateHook(std::function<void(SceneObject& original)> hook);
+    /// Stops a template hook (unknown ids are ignored).
+    void RemoveTemplateHook(int id);
 
     /// Destroys an object and everything below it at the end of this frame, or after `delay`
     /// seconds of scaled time.
@@ -323,8 +330,10 @@ class World {
     std::unordered_map<std::string, Handle<SceneObject>> templates_;
     std::unordered_map<std::string, std::string> templateErrors_;
     std::vector<std::string> templatesLoading_;  // to catch a template that contains itself
-    std::vector<SlotPair> cloneSlotScratch_;     // reused by CloneDetached
-    std::vector<Component*> cloneCopyScratch_;   // reused by CloneDetached
+    std::vector<std::pair<int, std::function<void(SceneObject&)>>> templateHooks_;
+    int nextTemplateHook_ = 1;
+    std::vector<SlotPair> cloneSlotScratch_;    // reused by CloneDetached
+    std::vector<Component*> cloneCopyScratch_;  // reused by CloneDetached
 
     std::vector<PhaseEntry> phases_[static_cast<size_t>(FramePhase::Count)];
     std::vector<PhaseEntry> addedPhases_;  // added while a phase ran; they join after it

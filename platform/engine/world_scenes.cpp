@@ -99,7 +99,24 @@ SceneObject* World::LoadTemplate(std::string_view templateName, std::string* err
         return nullptr;
     }
     templates_[name] = Handle<SceneObject>(original);
+    // A copy, so a hook may add or remove hooks.
+    const auto hooks = templateHooks_;
+    for (const auto& [id, hook] : hooks) hook(*original);
     return original;
+}
+
+void World::ForEachTemplate(const std::function<void(SceneObject&)>& visit) const {
+    for (const auto& [name, original] : templates_)
+        if (SceneObject* o = original.Get()) visit(*o);
+}
+
+int World::AddTemplateHook(std::function<void(SceneObject&)> hook) {
+    templateHooks_.emplace_back(nextTemplateHook_, std::move(hook));
+    return nextTemplateHook_++;
+}
+
+void World::RemoveTemplateHook(int id) {
+    std::erase_if(templateHooks_, [id](const auto& h) { return h.first == id; });
 }
 
 bool World::IsTemplateLoading(std::string_view templateName) const {

@@ -6,6 +6,7 @@
 #include "platform/engine/load_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
+#include "platform/render/model/model_assets.h"
 #include "platform/render/render_log.h"
 
 namespace engine {
@@ -32,6 +33,10 @@ std::shared_ptr<Texture> LoadTexture(const std::string& name) {
 }
 
 std::shared_ptr<Material> LoadMaterial(const std::string& name) {
+    // A model's own materials go by the model's name and their index.
+    bool isModelPart = false;
+    if (std::shared_ptr<Material> m = LoadModelMaterial(name, isModelPart); m || isModelPart)
+        return m;
     const std::string file = "materials/" + name + ".json";
     if (!IsSafeAssetName(name)) {
         Log::Error("material \"{}\": not a valid asset name", name);
@@ -120,6 +125,7 @@ std::shared_ptr<Material> BuildMaterial(const std::string& name, const MaterialD
 void InstallRenderAssetLoaders() {
     Assets::SetLoader<Texture>("texture", &LoadTexture);
     Assets::SetLoader<Material>("material", &LoadMaterial);
+    InstallModelAssetLoaders();
 }
 
 std::shared_ptr<Material> DefaultMeshMaterial() {

@@ -1,5 +1,6 @@
 #include "platform/render/mesh.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace engine {
@@ -21,6 +22,19 @@ Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<uint32_t>
         hi = glm::max(hi, v.position);
     }
     bounds_ = {lo, hi};
+}
+
+void Mesh::SetColors(std::vector<glm::vec4> colors) {
+    if (colors.size() == vertices_.size() || colors.empty()) colors_ = std::move(colors);
+}
+
+void Mesh::SetSkin(std::vector<SkinWeights> skin) {
+    if (skin.size() != vertices_.size() && !skin.empty()) return;
+    skin_ = std::move(skin);
+    maxJoint_ = -1;
+    for (const SkinWeights& w : skin_)
+        for (int k = 0; k < 4; ++k)
+            if (w.weights[k] > 0.0f) maxJoint_ = std::max(maxJoint_, int(w.joints[k]));
 }
 
 }  // namespace engine

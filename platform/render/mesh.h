@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 #include "platform/render/bounds.h"
 
@@ -16,6 +17,15 @@ struct Vertex {
     glm::vec3 normal{0.0f, 1.0f, 0.0f};  ///< Object-space unit normal.
     glm::vec2 uv{0.0f};  ///< Texture coordinate, (0, 0) at the bottom left of the texture.
 };
+
+/// Which bones move a vertex of a skinned mesh, and how much each.
+struct SkinWeights {
+    glm::u16vec4 joints{0};            ///< Indices into the skin's joint list.
+    glm::vec4 weights{1.0f, 0, 0, 0};  ///< Matching weights, summing to 1.
+};
+
+/// Most joints one skin may have (the shaders index a palette of this many matrices).
+inline constexpr int kMaxSkinJoints = 128;
 
 /// Triangle geometry kept on the CPU; back ends upload it on first use.
 class Mesh {
@@ -34,11 +44,27 @@ class Mesh {
     /// Object-space bounds of all vertices.
     const Aabb& LocalBounds() const { return bounds_; }
 
+    /// Per-vertex colours multiplying the material (empty: white).
+    const std::vector<glm::vec4>& Colors() const { return colors_; }
+    /// Sets the vertex colours (one per vertex, or none); before the mesh is first drawn.
+    void SetColors(std::vector<glm::vec4> colors);
+    /// Per-vertex joints and weights (empty for rigid meshes).
+    const std::vector<SkinWeights>& Skin() const { return skin_; }
+    /// Sets the skin weights (one per vertex, or none); before the mesh is first drawn.
+    void SetSkin(std::vector<SkinWeights> skin);
+    /// Highest joint index with weight (-1 for rigid meshes).
+    int MaxJoint() const { return maxJoint_; }
+    /// True when the mesh is drawn by a bone palette (it has skin weights).
+    bool IsSkinned() const { return !skin_.empty(); }
+
   private:
     uint64_t id_;
     std::string name_;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
+    std::vector<glm::vec4> colors_;
+    std::vector<SkinWeights> skin_;
+    int maxJoint_ = -1;
     Aabb bounds_;
 };
 

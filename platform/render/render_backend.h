@@ -32,6 +32,12 @@ class RenderBackend {
     virtual bool ReadFrame(Image& out, std::string& error) = 0;
     /// Reads a render-target texture back (top row first); false with a reason when impossible.
     virtual bool ReadTexture(const Texture& target, Image& out, std::string& error) = 0;
+    /// Gets the shader variant of a material ready now (skinned or rigid), so that its first
+    /// draw does not stall on a compile; back ends without shaders do nothing.
+    virtual void Prewarm(const Material& material, bool skinned) {
+        (void)material;
+        (void)skinned;
+    }
     /// Counts of the last finished frame.
     const RenderStats& Stats() const { return stats_; }
     /// Whether equal mesh-material pairs share one instanced draw (on by default).

@@ -8,6 +8,7 @@ void RenderView::Clear() {
     items.clear();
     dynamicVertices.clear();
     dynamicDraws.clear();
+    palettes.clear();
 }
 
 void Overlay::AddQuad(const Texture* texture, glm::vec4 r, glm::vec4 uv, glm::vec4 color) {

@@ -65,6 +65,12 @@ struct DrawItem {
     Aabb worldBounds;                    ///< World-space bounds (for sorting and culling).
     bool visible = true;                 ///< Inside this view's frustum.
     bool castShadows = true;             ///< Drawn into the shadow map.
+    int32_t palette = -1;  ///< Skinned meshes: first bone matrix in `RenderView::palettes`.
+};
+
+/// One bone matrix of a palette: the top three rows of a joint's object-to-world matrix.
+struct PaletteMatrix {
+    glm::vec4 rows[3];  ///< Rows 0, 1 and 2 (the last row is always 0, 0, 0, 1).
 };
 
 /// A vertex of CPU-built geometry: lines, particles, screen text.
@@ -90,6 +96,7 @@ struct RenderView {
     std::vector<DrawItem> items;               ///< Meshes (visible or shadow casters).
     std::vector<ColorVertex> dynamicVertices;  ///< Geometry of lines and particles.
     std::vector<DynamicDraw> dynamicDraws;     ///< Runs of that geometry.
+    std::vector<PaletteMatrix> palettes;       ///< Bone matrices of every skinned item.
 
     /// Empties the lists, keeping their memory.
     void Clear();

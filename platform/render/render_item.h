@@ -17,6 +17,7 @@ namespace engine {
 
 class TextDrawer;
 class RenderService;
+class RenderBackend;
 
 /// What a world item needs to add itself to one camera's view.
 struct ViewContext {
@@ -31,6 +32,15 @@ struct OverlayContext {
     Overlay& overlay;  ///< Screen-space drawing of this frame (order and clip set per draw).
     TextDrawer* text;  ///< Lays out text; null when the run has no fonts.
     glm::vec2 screen;  ///< Screen size in pixels.
+};
+
+/// A component that is no render item itself but makes some (a model instance): it names the
+/// shader variants they will draw with, so a template holding it gets them built as it loads.
+class ShaderUser {
+  public:
+    virtual ~ShaderUser() = default;
+    /// Gets those variants ready on `backend`.
+    virtual void PrewarmShaders(RenderBackend& backend) const = 0;
 };
 
 /// Something the render service draws or draws with. Roles are fixed at construction; the
@@ -63,6 +73,11 @@ class RenderItem {
     const Aabb& CulledBounds() const { return bounds_; }
 
   protected:
+    /// Gets the shader variants it draws with ready on `backend` (as it registers, when the
+    /// back end changes, and on templates' originals as they load), so that its first draw
+    /// does not stall on a compile.
+    virtual void Prewarm(RenderBackend& /*backend*/) const {}
+
     // --- kWorld ---
     /// The layer tested against each camera's culling mask.
     virtual int CullingLayer() const { return 0; }

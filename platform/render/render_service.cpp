@@ -62,11 +62,13 @@ RenderService::RenderService(World& world)
     visibilityCallback_ =
         world.AddPhaseCallback(FramePhase::Visibility, [this](World&) { UpdateVisibility(); });
     renderCallback_ = world.AddPhaseCallback(FramePhase::Render, [this](World&) { DrawFrame(); });
+    templateHook_ = world.AddTemplateHook([this](SceneObject& original) { Prewarm(original); });
 }
 
 RenderService::~RenderService() {
     world_.RemovePhaseCallback(visibilityCallback_);
     world_.RemovePhaseCallback(renderCallback_);
+    world_.RemoveTemplateHook(templateHook_);
     // Items that outlive the service must not call back into it.
     for (auto* list : {&worldItems_, &simulated_, &overlayItems_, &lights_, &environments_})
         for (RenderItem* item : *list) item->service_ = nullptr;
@@ -80,6 +82,20 @@ void RenderService::UseBackend(std::unique_ptr<RenderBackend> backend, Window* w
     backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
     window_ = window;
     text_ = std::move(text);
+    // What is already loaded compiles now, not at its first draw.
+    for (RenderItem* item : worldItems_) item->Prewarm(*backend_);
+    world_.ForEachTemplate([this](SceneObject& original) { Prewarm(original); });
+}
+
+void RenderService::Prewarm(SceneObject& root) {
+    for (size_t i = 0; i < root.ComponentCount(); ++i) {
+        Component* c = root.ComponentAt(i);
+        if (const auto* item = dynamic_cast<const RenderItem*>(c))
+            item->Prewarm(*backend_);
+        else if (const auto* user = dynamic_cast<const ShaderUser*>(c))
+            user->PrewarmShaders(*backend_);
+    }
+    for (engine::Transform* child : root.Transform().Children()) Prewarm(child->Object());
 }
 
 glm::ivec2 RenderService::ScreenSize() const {
@@ -98,6 +114,7 @@ void RenderService::Add(RenderItem* item) {
     if (roles & RenderItem::kOverlay) overlayItems_.push_back(item);
     if (roles & RenderItem::kLight) lights_.push_back(item);
     if (roles & RenderItem::kEnvironment) environments_.push_back(item);
+    item->Prewarm(*backend_);
 }
 
 void RenderService::Remove(RenderItem* item) {

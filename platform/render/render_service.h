@@ -15,6 +15,7 @@
 namespace engine {
 
 class World;
+class SceneObject;
 class Window;
 class Camera;
 
@@ -70,6 +71,8 @@ class RenderService {
     void RemoveCamera(Camera* camera);
 
   private:
+    // Builds the shaders of the renderers in an object tree (a template's original).
+    void Prewarm(SceneObject& root);
     void SortCameras();
     void SortOverlayItems();
     DirectionalLightData CurrentLight() const;
@@ -84,6 +87,7 @@ class RenderService {
     glm::ivec2 virtualScreen_ = kVirtualScreen;
     int visibilityCallback_ = -1;
     int renderCallback_ = -1;
+    int templateHook_ = -1;
     bool noCameraReported_ = false;
 
     // One list per role. World and simulated items may be many and come and go in bulk, so

@@ -17,7 +17,10 @@ void PrimitiveMesh::Describe(TypeBuilder<PrimitiveMesh>& t) {
 }
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
-    t.Name("MeshRenderer").Base<Renderer>().Field("mesh", &MeshRenderer::mesh);
+    t.Name("MeshRenderer")
+        .Base<Renderer>()
+        .Field("mesh", &MeshRenderer::mesh)
+        .Field("meshAsset", &MeshRenderer::meshAsset);
 }
 
 void MeshRenderer::Awake() {
@@ -26,6 +29,14 @@ void MeshRenderer::Awake() {
 }
 
 void MeshRenderer::RebuildMesh() {
+    if (!meshAsset.Empty()) {
+        // A missing model has reported itself as it failed to load.
+        if (std::shared_ptr<const engine::Mesh> m = meshAsset.Get()) {
+            mesh_ = std::move(m);
+            return;
+        }
+        ShowContentError();
+    }
     PrimitiveShape shape;
     shape.size = mesh.size;
     shape.radius = mesh.radius;
@@ -56,17 +67,7 @@ void MeshRenderer::UpdateBounds(glm::mat4& model, Aabb& worldBounds) {
 
 void MeshRenderer::AppendTo(ViewContext& context) {
     if (!context.visible && !castShadows) return;
-    DrawItem item;
-    item.mesh = mesh_.get();
-    item.model = model_;
-    item.worldBounds = worldBounds_;
-    item.visible = context.visible;
-    item.castShadows = castShadows;
-    for (const auto& m : SharedMaterials()) {
-        item.material = m.get();
-        context.view.items.push_back(item);
-        item.castShadows = false;  // one shadow however many passes
-    }
+    AppendMeshDraws(context, *mesh_);
 }
 
 }  // namespace engine

@@ -24,12 +24,14 @@ struct PrimitiveMesh {
 class MeshRenderer : public Renderer {
   public:
     PrimitiveMesh mesh;  ///< The authored shape.
+    /// A model's mesh instead ("models/Crate.gltf#meshes/0/primitives/0"); empty: the shape.
+    AssetRef<engine::Mesh> meshAsset;
 
     /// The mesh drawn.
     const std::shared_ptr<const engine::Mesh>& SharedMesh() const { return mesh_; }
     /// Draws another mesh.
     void SetSharedMesh(std::shared_ptr<const engine::Mesh> mesh);
-    /// Rebuilds the mesh from the authored shape (after changing `mesh`).
+    /// Rebuilds the mesh from `meshAsset` or the authored shape (after changing either).
     void RebuildMesh();
 
     void Awake() override;

@@ -3,6 +3,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/render/material_assets.h"
+#include "platform/render/render_backend.h"
 #include "platform/render/render_log.h"
 #include "platform/render/render_service.h"
 
@@ -35,6 +36,22 @@ void Renderer::ResolveMaterials() {
     }
     if (resolved_.empty()) resolved_.push_back(DefaultMaterial());
     if (contentError_) ShowContentError();
+}
+
+void Renderer::AppendMeshDraws(ViewContext& context, const engine::Mesh& mesh,
+                               int32_t palette) const {
+    DrawItem item;
+    item.mesh = &mesh;
+    item.model = model_;
+    item.worldBounds = worldBounds_;
+    item.visible = context.visible;
+    item.castShadows = castShadows;
+    item.palette = palette;
+    for (const auto& m : resolved_) {
+        item.material = m.get();
+        context.view.items.push_back(item);
+        item.castShadows = false;  // one shadow however many passes
+    }
 }
 
 void Renderer::ShowContentError() {
@@ -75,6 +92,22 @@ const std::vector<std::shared_ptr<engine::Material>>& Renderer::Materials() {
 
 std::shared_ptr<engine::Material> Renderer::Material() {
     return Materials().front();
+}
+
+void Renderer::Prewarm(RenderBackend& backend) const {
+    if (!resolved_.empty()) {
+        for (const auto& m : resolved_) backend.Prewarm(*m, DrawsSkinned());
+        return;
+    }
+    // A template's original never wakes: its materials go by their names.
+    bool any = false;
+    for (const AssetRef<engine::Material>& ref : materials) {
+        if (std::shared_ptr<engine::Material> m = ref.Empty() ? nullptr : ref.Get()) {
+            backend.Prewarm(*m, DrawsSkinned());
+            any = true;
+        }
+    }
+    if (!any) backend.Prewarm(*DefaultMaterial(), DrawsSkinned());
 }
 
 void Renderer::OnEnable() {

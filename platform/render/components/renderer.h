@@ -62,6 +62,13 @@ class Renderer : public Component, public RenderItem {
     int CullingLayer() const final;
     Aabb UpdateWorldBounds() final;
     void OnVisibilityChanged(bool visible) final;
+    /// True when its meshes are drawn by bone palettes (for compiling shaders ahead).
+    virtual bool DrawsSkinned() const { return false; }
+    void Prewarm(RenderBackend& backend) const final;
+    /// Adds `mesh` at this frame's model matrix and bounds, once per material (casting one
+    /// shadow however many passes); `palette` is the first bone matrix of a skinned mesh.
+    void AppendMeshDraws(ViewContext& context, const engine::Mesh& mesh,
+                         int32_t palette = -1) const;
     /// Draws every material magenta from now on (a content error was reported).
     void ShowContentError();
     /// 'TYPE on "path/of/object"', for messages.

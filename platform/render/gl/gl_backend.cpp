@@ -1,5 +1,6 @@
 #include "platform/render/gl/gl_backend.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include <fmt/format.h>
@@ -10,6 +11,9 @@
 
 namespace engine::gl {
 namespace {
+
+// Texels per row of the palette texture: whole bones of three texels each.
+constexpr int kPaletteWidth = 1023;
 
 // Maps clip space [-1, 1] to shadow-map texture space [0, 1].
 const glm::mat4 kClipToTexture =
@@ -78,6 +82,38 @@ bool GlBackend::Init(Options options, std::string& error) {
         return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenTextures(1, &paletteTexture_);
+    glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPaletteWidth, 1, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    paletteRows_ = 1;
+    glGenFramebuffers(1, &warmFbo_);
+    glGenRenderbuffers(1, &warmColor_);
+    glGenRenderbuffers(1, &warmDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, warmColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
+    glBindRenderbuffer(GL_RENDERBUFFER, warmDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 4, 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, warmFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, warmColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              warmDepth_);
+    const bool canWarm = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!canWarm) {  // shaders then finish compiling at their first draw, as before
+        glDeleteFramebuffers(1, &warmFbo_);
+        warmFbo_ = 0;
+    }
+    const std::vector<Vertex> corners = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
+    warmRigid_ = std::make_unique<Mesh>("warm-up", corners, std::vector<uint32_t>{0, 1, 2});
+    warmSkinned_ =
+        std::make_unique<Mesh>("warm-up skinned", corners, std::vector<uint32_t>{0, 1, 2});
+    warmSkinned_->SetColors(std::vector<glm::vec4>(3, glm::vec4(1.0f)));
+    warmSkinned_->SetSkin(std::vector<SkinWeights>(3));
+    WarmUp(programs_.ShadowDepth(false), nullptr, false);
+    // Meshes without vertex colours read this constant instead (their arrays leave slot 8 off).
+    glVertexAttrib4f(8, 1.0f, 1.0f, 1.0f, 1.0f);
     // The game's view is left-handed (x right, y up, z forward), so the view matrix mirrors
     // depth and triangles that face the camera arrive clockwise.
     glFrontFace(GL_CW);
@@ -98,6 +134,10 @@ GlBackend::~GlBackend() {
     if (screenDepth_) glDeleteRenderbuffers(1, &screenDepth_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (paletteTexture_) glDeleteTextures(1, &paletteTexture_);
+    if (warmFbo_) glDeleteFramebuffers(1, &warmFbo_);
+    if (warmColor_) glDeleteRenderbuffers(1, &warmColor_);
+    if (warmDepth_) glDeleteRenderbuffers(1, &warmDepth_);
 }
 
 void GlBackend::EnsureScreenTarget(glm::ivec2 size) {
@@ -145,8 +185,12 @@ void GlBackend::ClearScreenOnce() {
 
 void GlBackend::UploadInstances(const std::vector<DrawItem>& items, const DrawPlan& plan) {
     instanceData_.resize(plan.instances.size());
-    for (size_t i = 0; i < plan.instances.size(); ++i)
-        instanceData_[i] = items[plan.instances[i]].model;
+    for (size_t i = 0; i < plan.instances.size(); ++i) {
+        const DrawItem& item = items[plan.instances[i]];
+        instanceData_[i] = item.model;
+        // Skinned shaders take their bones from the palette and this slot names the first.
+        if (item.palette >= 0) instanceData_[i][0][3] = float(item.palette);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const GLsizeiptr bytes = GLsizeiptr(instanceData_.size() * sizeof(glm::mat4));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's data
@@ -158,6 +202,88 @@ void GlBackend::UploadVertices(const std::vector<ColorVertex>& vertices) {
     const GLsizeiptr bytes = GLsizeiptr(vertices.size() * sizeof(ColorVertex));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+}
+
+void GlBackend::UploadPalettes(const std::vector<PaletteMatrix>& palettes) {
+    if (palettes.empty()) return;
+    static_assert(sizeof(PaletteMatrix) == 3 * sizeof(glm::vec4));
+    const size_t texels = palettes.size() * 3;
+    const int rows = int((texels + kPaletteWidth - 1) / kPaletteWidth);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+    if (rows > paletteRows_) {
+        paletteRows_ = 1;
+        while (paletteRows_ < rows) paletteRows_ *= 2;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPaletteWidth, paletteRows_, 0, GL_RGBA,
+                     GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    const float* data = &palettes[0].rows[0].x;
+    const int fullRows = int(texels / kPaletteWidth);
+    if (fullRows > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPaletteWidth, fullRows, GL_RGBA, GL_FLOAT, data);
+    if (const int rest = int(texels % kPaletteWidth); rest > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fullRows, rest, 1, GL_RGBA, GL_FLOAT,
+                        data + size_t(fullRows) * kPaletteWidth * 4);
+}
+
+void GlBackend::Prewarm(const Material& material, bool skinned) {
+    bool failed = false;
+    const GlProgram& program = programs_.ForVariant(material.Variant(), skinned, failed);
+    if (failed || material.IsFallback()) return;
+    // Drivers compile per program and blend, depth and cull state.
+    const uint64_t key = uint64_t(material.Variant()) << 16 | uint64_t(skinned) << 15 |
+                         uint64_t(material.SrcBlend()) << 10 | uint64_t(material.DstBlend()) << 5 |
+                         uint64_t(material.DepthWrite()) << 4 | uint64_t(material.Cull());
+    if (std::find(warmed_.begin(), warmed_.end(), key) != warmed_.end()) return;
+    warmed_.push_back(key);
+    if (skinned) {
+        // The shadow pass of skinned meshes, once.
+        const uint64_t shadowKey = ~uint64_t(0);
+        if (std::find(warmed_.begin(), warmed_.end(), shadowKey) == warmed_.end()) {
+            warmed_.push_back(shadowKey);
+            WarmUp(programs_.ShadowDepth(true), nullptr, true);
+        }
+    }
+    WarmUp(program, &material, skinned);
+}
+
+void GlBackend::WarmUp(const GlProgram& program, const Material* material, bool skinned) {
+    if (!warmFbo_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, material ? warmFbo_ : shadowFbo_);
+    glViewport(0, 0, 4, 4);
+    glDisable(GL_SCISSOR_TEST);
+    state_.SetDepthTest(true);
+    if (material) {
+        state_.SetBlend(material->SrcBlend(), material->DstBlend());
+        state_.SetDepthWrite(material->DepthWrite());
+        state_.SetCull(material->Cull());
+    } else {
+        state_.SetBlend(BlendFactor::One, BlendFactor::Zero);
+        state_.SetDepthWrite(true);
+        state_.SetCull(CullMode::Off);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+    }
+    glUseProgram(program.id);
+    BindTexture(0, material ? material->MainTexture().get() : nullptr);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+    // The vertex layout of real meshes too: drivers compile vertex fetching into the program.
+    const glm::mat4 identity(1.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(glm::mat4), &identity, GL_STREAM_DRAW);
+    const GlMesh& mesh = resources_->Mesh(skinned ? *warmSkinned_ : *warmRigid_);
+    glBindVertexArray(mesh.vao);
+    BindInstances(0);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    currentProgram_ = 0;
+    currentMaterial_ = nullptr;
 }
 
 void GlBackend::BindInstances(uint32_t first) {
@@ -197,13 +323,17 @@ bool GlBackend::RenderShadowMap(const RenderView& view, ShadowVolume& volume) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    const GlProgram& program = programs_.ShadowDepth();
-    glUseProgram(program.id);
-    currentProgram_ = program.id;
     currentMaterial_ = nullptr;
+    currentProgram_ = 0;
     const glm::mat4& vp = volume.viewProjection;
-    glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
     for (const DrawCommand& c : shadowPlan_.commands) {
+        const bool skinned = view.items[shadowPlan_.instances[c.first]].palette >= 0;
+        const GlProgram& program = programs_.ShadowDepth(skinned);
+        if (currentProgram_ != program.id) {
+            glUseProgram(program.id);
+            currentProgram_ = program.id;
+            glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        }
         const GlMesh& mesh = resources_->Mesh(*c.mesh);
         glBindVertexArray(mesh.vao);
         BindInstances(c.first);
@@ -253,6 +383,7 @@ void GlBackend::SetMaterial(const GlProgram& p, const Material& m, bool fallback
 
 void GlBackend::DrawView(const RenderView& view) {
     ++pending_.views;
+    UploadPalettes(view.palettes);  // once for the shadow pass and the camera pass
     ShadowVolume shadow;
     const bool shadowsOn = RenderShadowMap(view, shadow);
 
@@ -291,7 +422,8 @@ void GlBackend::DrawView(const RenderView& view) {
 
     for (const DrawCommand& c : plan_.commands) {
         bool failed = false;
-        const GlProgram& program = programs_.ForVariant(c.material->Variant(), failed);
+        const bool skinned = c.mesh && view.items[plan_.instances[c.first]].palette >= 0;
+        const GlProgram& program = programs_.ForVariant(c.material->Variant(), skinned, failed);
         const bool magenta = failed || c.material->IsFallback();
         UseProgram(program, view, shadowsOn ? &shadow : nullptr, shadowsOn);
         SetMaterial(program, *c.material, magenta);

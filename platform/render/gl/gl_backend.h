@@ -42,6 +42,7 @@ class GlBackend final : public RenderBackend {
     void EndFrame() override;
     bool ReadFrame(Image& out, std::string& error) override;
     bool ReadTexture(const Texture& target, Image& out, std::string& error) override;
+    void Prewarm(const Material& material, bool skinned) override;
 
     /// The program cache (to check custom shaders up front).
     GlPrograms& Programs() { return programs_; }
@@ -57,11 +58,15 @@ class GlBackend final : public RenderBackend {
     bool RenderShadowMap(const RenderView& view, ShadowVolume& volume);
     void UploadInstances(const std::vector<DrawItem>& items, const DrawPlan& plan);
     void UploadVertices(const std::vector<ColorVertex>& vertices);
+    void UploadPalettes(const std::vector<PaletteMatrix>& palettes);
     void BindInstances(uint32_t first);
     void UseProgram(const GlProgram& program, const RenderView& view, const ShadowVolume* shadow,
                     bool shadowsOn);
     void SetMaterial(const GlProgram& program, const Material& material, bool fallback);
     void BindTexture(int unit, const Texture* texture);
+    // Draws one triangle with a program into a small target of the screen's formats, so the
+    // driver finishes compiling it (many compile at first draw, not at link).
+    void WarmUp(const GlProgram& program, const Material* material, bool skinned);
 
     Options options_;
     GlState state_;
@@ -72,6 +77,11 @@ class GlBackend final : public RenderBackend {
     GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     glm::ivec2 screenTargetSize_{0, 0};
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    GLuint paletteTexture_ = 0;
+    int paletteRows_ = 0;
+    GLuint warmFbo_ = 0, warmColor_ = 0, warmDepth_ = 0;
+    std::vector<uint64_t> warmed_;  // program and fixed-function state already drawn once
+    std::unique_ptr<Mesh> warmRigid_, warmSkinned_;  // one triangle of each vertex layout
     DrawPlan plan_, shadowPlan_;
     std::vector<uint32_t> overlayOrder_;  // overlay draws in drawing order, reused
     std::vector<glm::mat4> instanceData_;

@@ -153,10 +153,12 @@ bool BuildProgram(std::string_view name, const ShaderSource& source,
     out.ambient = loc("u_ambient");
     out.shadowMap = loc("u_shadowMap");
     out.shadowParams = loc("u_shadowParams");
-    // Texture units are fixed: 0 the main texture, 1 the shadow map.
+    out.palette = loc("u_palette");
+    // Texture units are fixed: 0 the main texture, 1 the shadow map, 2 the bone palettes.
     glUseProgram(program);
     if (out.mainTex >= 0) glUniform1i(out.mainTex, 0);
     if (out.shadowMap >= 0) glUniform1i(out.shadowMap, 1);
+    if (out.palette >= 0) glUniform1i(out.palette, 2);
     glUseProgram(0);
     return true;
 }
@@ -166,14 +168,17 @@ bool GlPrograms::Init(ShaderDialect dialect, ShaderLoader loader, std::string& e
     loader_ = std::move(loader);
     return BuildVariant("Unlit", {}, fallback_, error) &&
            BuildVariant("Overlay", {}, overlay_, error) &&
-           BuildVariant("ShadowDepth", {}, shadowDepth_, error);
+           BuildVariant("ShadowDepth", {}, shadowDepth_, error) &&
+           BuildVariant("ShadowDepth", {kSkinnedKeyword}, shadowDepthSkinned_, error);
 }
 
 GlPrograms::~GlPrograms() {
     DeleteProgram(fallback_);
     DeleteProgram(overlay_);
     DeleteProgram(shadowDepth_);
+    DeleteProgram(shadowDepthSkinned_);
     for (Slot& s : variants_) DeleteProgram(s.program);
+    for (Slot& s : skinnedVariants_) DeleteProgram(s.program);
 }
 
 bool GlPrograms::BuildVariant(std::string_view shader, const std::vector<std::string>& keywords,
@@ -187,14 +192,17 @@ bool GlPrograms::BuildVariant(std::string_view shader, const std::vector<std::st
     return BuildProgram(shader, *source, keywords, dialect_, out, error);
 }
 
-const GlProgram& GlPrograms::ForVariant(uint32_t variant, bool& failed) {
-    if (variant >= variants_.size()) variants_.resize(variant + 1);
-    Slot& slot = variants_[variant];
+const GlProgram& GlPrograms::ForVariant(uint32_t variant, bool skinned, bool& failed) {
+    std::vector<Slot>& slots = skinned ? skinnedVariants_ : variants_;
+    if (variant >= slots.size()) slots.resize(variant + 1);
+    Slot& slot = slots[variant];
     if (!slot.tried) {
         slot.tried = true;
         const ShaderVariant& info = ShaderVariantInfo(variant);
+        std::vector<std::string> keywords = info.keywords;
+        if (skinned) keywords.push_back(kSkinnedKeyword);
         std::string error;
-        if (!BuildVariant(info.shader, info.keywords, slot.program, error)) {
+        if (!BuildVariant(info.shader, keywords, slot.program, error)) {
             slot.failed = true;
             RenderLogContentError(error + "\n(materials using it are drawn magenta)");
         }

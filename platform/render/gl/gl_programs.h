@@ -18,8 +18,11 @@ struct GlProgram {
     GLuint id = 0;
     GLint viewProj = -1, shadowMatrix = -1, texST = -1, color = -1, mainTex = -1, cutoff = -1;
     GLint eye = -1, fogColor = -1, fogParams = -1, lightDir = -1, lightColor = -1;
-    GLint ambient = -1, shadowMap = -1, shadowParams = -1;
+    GLint ambient = -1, shadowMap = -1, shadowParams = -1, palette = -1;
 };
+
+/// Keyword the back end adds to draw skinned meshes by their bone palettes.
+inline constexpr const char* kSkinnedKeyword = "SKINNED";
 
 /// Finds the source of a shader that is not built in; nullopt with `error` set when missing.
 using ShaderLoader =
@@ -42,15 +45,22 @@ class GlPrograms {
     bool Init(ShaderDialect dialect, ShaderLoader loader, std::string& error);
     ~GlPrograms();
 
-    /// The program for a variant number of `Material::Variant`; `failed` tells whether the
-    /// magenta fallback stands in.
-    const GlProgram& ForVariant(uint32_t variant, bool& failed);
+    /// The program for a variant number of `Material::Variant`, the skinned one when `skinned`;
+    /// `failed` tells whether the magenta fallback stands in.
+    const GlProgram& ForVariant(uint32_t variant, bool skinned, bool& failed);
     /// The magenta fallback program (unlit; the back end passes magenta as colour).
     const GlProgram& Fallback() const { return fallback_; }
     /// The screen-space program.
     const GlProgram& Overlay() const { return overlay_; }
-    /// The depth-only program of the shadow pass.
-    const GlProgram& ShadowDepth() const { return shadowDepth_; }
+    /// The depth-only program of the shadow pass (of skinned meshes when `skinned`).
+    const GlProgram& ShadowDepth(bool skinned) const {
+        return skinned ? shadowDepthSkinned_ : shadowDepth_;
+    }
+    /// True once the program of a variant has been built (or has failed to build).
+    bool Tried(uint32_t variant, bool skinned) const {
+        const std::vector<Slot>& slots = skinned ? skinnedVariants_ : variants_;
+        return variant < slots.size() && slots[variant].tried;
+    }
     /// Builds a variant now and returns its error text (empty when fine); for checks and tests.
     std::string Check(std::string_view shader, const std::vector<std::string>& keywords);
 
@@ -60,13 +70,13 @@ class GlPrograms {
 
     ShaderDialect dialect_ = ShaderDialect::Glsl330;
     ShaderLoader loader_;
-    GlProgram fallback_, overlay_, shadowDepth_;
+    GlProgram fallback_, overlay_, shadowDepth_, shadowDepthSkinned_;
     struct Slot {
         bool tried = false;
         bool failed = false;
         GlProgram program;
     };
-    std::vector<Slot> variants_;
+    std::vector<Slot> variants_, skinnedVariants_;
 };
 
 }  // namespace engine::gl

@@ -15,6 +15,34 @@ void FreeMesh(GlMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
+    if (m.extra) glDeleteBuffers(1, &m.extra);
+}
+
+// Vertex colours and skin weights of a mesh that has them, in one buffer after each other.
+GLuint UploadExtras(const engine::Mesh& mesh) {
+    const size_t colorBytes = mesh.Colors().size() * sizeof(glm::vec4);
+    const size_t skinBytes = mesh.Skin().size() * sizeof(SkinWeights);
+    if (colorBytes + skinBytes == 0) return 0;
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(colorBytes + skinBytes), nullptr, GL_STATIC_DRAW);
+    if (colorBytes) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(colorBytes), mesh.Colors().data());
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+    }
+    if (skinBytes) {
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(colorBytes), GLsizeiptr(skinBytes),
+                        mesh.Skin().data());
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 4, GL_UNSIGNED_SHORT, GL_FALSE, sizeof(SkinWeights),
+                              reinterpret_cast<void*>(colorBytes + offsetof(SkinWeights, joints)));
+        glEnableVertexAttribArray(10);
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(SkinWeights),
+                              reinterpret_cast<void*>(colorBytes + offsetof(SkinWeights, weights)));
+    }
+    return buffer;
 }
 
 void FreeTexture(GlTexture& t) {
@@ -72,6 +100,8 @@ const GlMesh& GlResources::Mesh(const engine::Mesh& mesh) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    // Without colours, attribute 8 reads the constant white the back end sets.
+    m.extra = UploadExtras(mesh);
     // Matrix columns come from the shared instance buffer; the draw sets their offset.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     for (GLuint i = 0; i < 4; ++i) {

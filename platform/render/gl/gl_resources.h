@@ -14,6 +14,7 @@ namespace engine::gl {
 /// A mesh's buffers on the GPU.
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
+    GLuint extra = 0;  ///< Vertex colours and skin weights, when the mesh has them.
     GLsizei indexCount = 0;
     uint64_t lastUsed = 0;
 };

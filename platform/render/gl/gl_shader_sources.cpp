@@ -12,7 +12,33 @@ layout(location = 3) in vec4 a_model0;
 layout(location = 4) in vec4 a_model1;
 layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
+layout(location = 8) in vec4 a_vertexColor;
+#ifdef SKINNED
+layout(location = 9) in vec4 a_joints;
+layout(location = 10) in vec4 a_weights;
+uniform highp sampler2D u_palette;
+// A bone is three texels (the top rows of its matrix); rows of 1023 texels hold whole bones.
+mat4 PaletteBone(int bone) {
+    int texel = bone * 3;
+    ivec2 at = ivec2(texel % 1023, texel / 1023);
+    vec4 r0 = texelFetch(u_palette, at, 0);
+    vec4 r1 = texelFetch(u_palette, at + ivec2(1, 0), 0);
+    vec4 r2 = texelFetch(u_palette, at + ivec2(2, 0), 0);
+    return mat4(vec4(r0.x, r1.x, r2.x, 0.0), vec4(r0.y, r1.y, r2.y, 0.0),
+                vec4(r0.z, r1.z, r2.z, 0.0), vec4(r0.w, r1.w, r2.w, 1.0));
+}
+// Bones are in world space. A skinned instance's first bone rides in the matrix slot that is
+// always 0 for a rigid instance (the bottom row's first entry).
+mat4 InstanceModel() {
+    int base = int(a_model0.w + 0.5);
+    return PaletteBone(base + int(a_joints.x)) * a_weights.x +
+           PaletteBone(base + int(a_joints.y)) * a_weights.y +
+           PaletteBone(base + int(a_joints.z)) * a_weights.z +
+           PaletteBone(base + int(a_joints.w)) * a_weights.w;
+}
+#else
 mat4 InstanceModel() { return mat4(a_model0, a_model1, a_model2, a_model3); }
+#endif
 )";
 
 constexpr const char* kLitVertex = R"(
@@ -23,8 +49,10 @@ out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_shadowCoord;
+out vec4 v_vertexColor;
 void main() {
     mat4 model = InstanceModel();
+    v_vertexColor = a_vertexColor;
     vec4 world = model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
     // For translate-rotate-scale matrices the inverse transpose is the matrix itself with
@@ -42,7 +70,9 @@ uniform mat4 u_viewProj;
 uniform vec4 u_texST;
 out vec3 v_worldPos;
 out vec2 v_uv;
+out vec4 v_vertexColor;
 void main() {
+    v_vertexColor = a_vertexColor;
     vec4 world = InstanceModel() * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
     v_uv = a_uv * u_texST.xy + u_texST.zw;
@@ -96,6 +126,7 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_shadowCoord;
+in vec4 v_vertexColor;
 uniform vec3 u_lightDir;    // direction the light travels
 uniform vec3 u_lightColor;  // colour times intensity; black when there is no light
 uniform vec3 u_ambient;
@@ -117,7 +148,7 @@ float ShadowVisibility(float ndl) {
 }
 
 void main() {
-    vec4 albedo = texture(u_mainTex, v_uv) * u_color;
+    vec4 albedo = texture(u_mainTex, v_uv) * u_color * v_vertexColor;
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, -u_lightDir), 0.0);
@@ -140,8 +171,9 @@ void main() {
 constexpr const char* kUnlitFragment = R"(
 in vec3 v_worldPos;
 in vec2 v_uv;
+in vec4 v_vertexColor;
 void main() {
-    vec4 albedo = texture(u_mainTex, v_uv) * u_color;
+    vec4 albedo = texture(u_mainTex, v_uv) * u_color * v_vertexColor;
     o_color = FinishSurface(albedo.rgb, albedo.a, FogVisibility(v_worldPos));
 }
 )";
