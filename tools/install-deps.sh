@@ -16,14 +16,31 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null 2>&1 || { echo "error: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-  SUDO="sudo"
-fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+install_packages() {
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || { echo "error: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    SUDO="sudo"
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The glTF validator that checks assets/models (an npm package, pinned by its lock file). Without
+# npm, or when the registry cannot be reached, the models test is skipped rather than failed.
+install_gltf_validator() {
+  local dir
+  dir="$(cd "$(dirname "$0")" && pwd)/gltf-validator"
+  [ -d "$dir/node_modules/gltf-validator" ] && return 0
+  command -v npm >/dev/null 2>&1 || return 0
+  echo "Installing the glTF validator into $dir"
+  npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error ||
+    echo "warning: the glTF validator could not be installed; the models test will be skipped" >&2
+}
+
+install_packages
+install_gltf_validator
