@@ -5,6 +5,7 @@
 #include "data/data_components.h"
 #include "platform/anim/register_anim_components.h"
 #include "platform/audio/register_audio_components.h"
+#include "platform/nav/register_nav_components.h"
 #include "platform/physics/register_physics_components.h"
 #include "platform/render/register_render_components.h"
 #include "platform/vcam/register_vcam_components.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     engine::RegisterVcamComponents(registry);
     engine::RegisterAnimComponents(registry);
     engine::RegisterPhysicsComponents(registry);
+    engine::RegisterNavComponents(registry);
 }
 
 }  // namespace app

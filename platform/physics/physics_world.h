@@ -4,6 +4,7 @@
 // writes dynamic bodies back to their objects and delivers trigger and collision hooks. Bullet
 // stays inside platform/physics: this header is all the game sees.
 
+#include "platform/physics/debug_lines.h"
 #include "platform/physics/physics_types.h"
 
 #include <memory>
@@ -16,21 +17,6 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 class SceneObject;
-
-/// The gizmo lines of the physics debug view, as pairs of world points with a colour each.
-struct DebugLines {
-    std::vector<glm::vec3> points;  ///< two per line
-    std::vector<Color> colors;      ///< one per line
-    void Add(const glm::vec3& a, const glm::vec3& b, const Color& c) {
-        points.push_back(a);
-        points.push_back(b);
-        colors.push_back(c);
-    }
-    void Clear() {
-        points.clear();
-        colors.clear();
-    }
-};
 
 class PhysicsWorld {
   public:
