@@ -4,6 +4,8 @@
 #include "platform/engine/world.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
+#include "platform/render/components/mesh_renderer.h"
+#include "platform/render/mesh.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,14 +15,19 @@ namespace engine {
 
 namespace {
 
+// A static object's solid colliders, or its mesh when it has none.
 void Walk(SceneObject& o, NavGeometry& out) {
     if (!o.ActiveInHierarchy()) return;
+    for (Transform* child : o.Transform().Children()) Walk(child->Object(), out);
+    if (!o.IsStatic()) return;
+    bool any = false;
     for (size_t i = 0; i < o.ComponentCount(); ++i) {
         auto* c = dynamic_cast<Collider*>(o.ComponentAt(i));
         if (!c || !c->IsActiveAndEnabled() || c->isTrigger || c->AttachedRigidbody()) continue;
         if (dynamic_cast<CharacterController*>(c) || !c->IsValid()) continue;
         const ColliderShape s = c->Shape();
         const glm::mat4& m = o.Transform().LocalToWorld();
+        any = true;
         switch (s.kind) {
             case ColliderShape::Kind::Box:
                 out.AppendBox(s.center, s.size, m);
@@ -41,7 +48,15 @@ void Walk(SceneObject& o, NavGeometry& out) {
             }
         }
     }
-    for (Transform* child : o.Transform().Children()) Walk(child->Object(), out);
+    if (any) return;
+    auto* renderer = o.GetComponent<MeshRenderer>();
+    if (!renderer || !renderer->IsActiveAndEnabled() || !renderer->SharedMesh()) return;
+    const Mesh& mesh = *renderer->SharedMesh();
+    std::vector<glm::vec3> points;
+    points.reserve(mesh.Vertices().size());
+    for (const Vertex& v : mesh.Vertices()) points.push_back(v.position);
+    const std::vector<int> tris(mesh.Indices().begin(), mesh.Indices().end());
+    out.Append(points, tris, o.Transform().LocalToWorld());
 }
 
 uint64_t Fnv(uint64_t h, const void* data, size_t size) {

@@ -39,7 +39,8 @@ struct NavGeometry {
     void ComputeBounds();
 };
 
-/// Every enabled solid collider without a body (the scene's static geometry), in world space.
+/// The scene's static geometry in world space: on objects marked static, every enabled solid
+/// collider without a body, or the mesh renderer's mesh of one without colliders.
 NavGeometry GatherStaticGeometry(World& world);
 /// A hash of the geometry and the parameters (the navmesh cache key).
 uint64_t HashBakeInput(const NavGeometry& geometry, const NavBakeParams& params);

@@ -1,7 +1,7 @@
 #pragma once
 // A scene's navmesh: the agent the navmesh is baked for and the voxel sizes. When the scene
-// starts, its static colliders are gathered and baked on a worker thread (or taken from the
-// cache in the data folder, keyed by a hash of the geometry and these settings).
+// starts, the colliders and meshes of its static objects are gathered and baked on a worker thread
+// (or taken from the cache in the data folder, keyed by a hash of the geometry and these settings).
 
 #include "platform/engine/component.h"
 #include "platform/engine/type_builder.h"

@@ -107,8 +107,9 @@ void PhysicsWorld::Impl::GatherContacts() {
             for (int p = 0; p < points && c.contactCount < Collision::kMaxContacts; ++p) {
                 const btManifoldPoint& mp = m->getContactPoint(p);
                 ContactPoint& out = c.contacts[c.contactCount++];
-                // Bullet's normal points from body1 to body0, on body1's surface.
-                out.point = ToGlm(swap ? mp.getPositionWorldOnA() : mp.getPositionWorldOnB());
+                // Bullet's normal points from body1 to body0; the point is midway between the
+                // two surfaces.
+                out.point = ToGlm((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f);
                 out.normal = ToGlm(swap ? -mp.m_normalWorldOnB : mp.m_normalWorldOnB);
                 out.separation = mp.getDistance();
             }

@@ -197,7 +197,7 @@ int PhysicsWorld::MoveController(CharacterController& controller, const glm::vec
     t.SetPosition(pos - offset);
     self->co->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
     s.dynamics->updateSingleAabb(self->co.get());
-    self->seen = t.LocalToWorld();
+    self->seenVersion = t.PoseVersion();
     return flags;
 }
 

@@ -38,7 +38,8 @@ struct PhysicsEntry {
     std::vector<btScalar> meshVertices;                     ///< a mesh collider's scaled vertices
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
-    glm::mat4 seen{0.0f};  ///< the object's matrix when last synced
+    uint64_t seenVersion = 0;  ///< the object's pose version when last synced or written
+    btTransform previousPose = btTransform::getIdentity();  ///< before the last step (blending)
     glm::vec3 builtScale{1.0f};
     size_t index = 0;  ///< in Impl::entries
     // Dynamic bodies: the last finite state, restored when the simulation blows up.
@@ -99,7 +100,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
-    int stepCallback = -1, contactsCallback = -1;
+    int stepCallback = -1, contactsCallback = -1, blendCallback = -1;
 
     std::vector<std::unique_ptr<detail::PhysicsEntry>> entries;
     std::vector<detail::PhysicsEntry*> dynamicEntries;  // rebuilt with the entries
@@ -122,6 +123,7 @@ struct PhysicsWorld::Impl {
     void ApplyBodySettings(detail::PhysicsEntry& e, float step);
     void SyncEntry(detail::PhysicsEntry& e);
     void WriteBack(detail::PhysicsEntry& e);
+    void Blend(detail::PhysicsEntry& e, float alpha);
     void RefreshDynamicList();
     void ForgetPairs(detail::PhysicsEntry& e);
 

@@ -40,7 +40,7 @@ struct RaycastHit {
 
 /// One point of a contact between two colliders.
 struct ContactPoint {
-    glm::vec3 point{0.0f};   ///< World point (on the other collider's surface).
+    glm::vec3 point{0.0f};   ///< World point, midway between the two surfaces.
     glm::vec3 normal{0.0f};  ///< From the other collider towards this one.
     float separation = 0;    ///< Negative while the two overlap.
 };

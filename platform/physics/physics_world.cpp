@@ -128,11 +128,19 @@ PhysicsWorld::Impl::Impl(World& w)
     });
     contactsCallback = w.AddPhaseCallback(
         FramePhase::Contacts, [](World& wd) { wd.GetService<PhysicsWorld>()->DeliverContacts(); });
+    // Before anything else draws or tweens: bodies shown between their last two steps.
+    blendCallback = w.AddPhaseCallback(
+        FramePhase::Tweens,
+        [](World& wd) {
+            wd.GetService<PhysicsWorld>()->BlendPoses(wd.GetClock().FixedInterpolation());
+        },
+        -1000);
 }
 
 PhysicsWorld::Impl::~Impl() {
     world.RemovePhaseCallback(stepCallback);
     world.RemovePhaseCallback(contactsCallback);
+    world.RemovePhaseCallback(blendCallback);
     while (!entries.empty()) DeleteEntry(entries.back().get());
 }
 
@@ -287,8 +295,15 @@ void PhysicsWorld::Impl::RemoveEntriesOf(SceneObject& object) {
             DeleteEntry(col->entry_);
         } else if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->entry_) {
             if (rb->entry_->kind == EntryKind::Dynamic) {
-                rb->velocity_ = ToGlm(rb->entry_->RigidBody()->getLinearVelocity());
-                rb->angularVelocity_ = ToGlm(rb->entry_->RigidBody()->getAngularVelocity());
+                const btRigidBody* b = rb->entry_->RigidBody();
+                rb->velocity_ = ToGlm(b->getLinearVelocity());
+                rb->angularVelocity_ = ToGlm(b->getAngularVelocity());
+                // Shown blended a step behind: leave the object where the body really is.
+                Transform& t = object.Transform();
+                if (t.PoseVersion() == rb->entry_->seenVersion) {
+                    t.SetPositionAndRotation(ToGlm(b->getWorldTransform().getOrigin()),
+                                             ToGlm(b->getWorldTransform().getRotation()));
+                }
             }
             DeleteEntry(rb->entry_);
         }
@@ -375,7 +390,8 @@ void PhysicsWorld::Impl::PlaceEntry(PhysicsEntry& e) {
         pose.setOrigin(ToBt(t.TransformPoint(e.colliders.front()->center)));
     }
     e.co->setWorldTransform(pose);
-    e.seen = t.LocalToWorld();
+    e.seenVersion = t.PoseVersion();
+    e.previousPose = pose;
     // What stays put never pairs with other things that stay put; the rest pairs with all.
     const bool fixed = !e.Moves();
     const int group = fixed ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter;
@@ -491,9 +507,10 @@ void PhysicsWorld::Impl::RefreshDynamicList() {
 
 void PhysicsWorld::Impl::SyncEntry(PhysicsEntry& e) {
     Transform& t = e.object->Transform();
+    const uint64_t version = t.PoseVersion();
+    if (version == e.seenVersion) return;
+    e.seenVersion = version;
     const glm::mat4& m = t.LocalToWorld();
-    if (m == e.seen) return;
-    e.seen = m;
     if (glm::any(glm::greaterThan(glm::abs(AbsScale(t) - e.builtScale), glm::vec3(1e-4f)))) {
         Rebuild(*e.object);  // new shapes for the new scale
         return;
@@ -508,6 +525,7 @@ void PhysicsWorld::Impl::SyncEntry(PhysicsEntry& e) {
         e.RigidBody()->setInterpolationWorldTransform(pose);
         e.RigidBody()->activate(true);
         e.goodTransform = pose;
+        e.previousPose = pose;  // a teleport is not blended
     }
     dynamics->updateSingleAabb(e.co.get());
 }
@@ -543,7 +561,25 @@ void PhysicsWorld::Impl::WriteBack(PhysicsEntry& e) {
     e.goodAngular = body->getAngularVelocity();
     Transform& t = e.object->Transform();
     t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
-    e.seen = t.LocalToWorld();
+    e.seenVersion = t.PoseVersion();
+}
+
+void PhysicsWorld::Impl::Blend(PhysicsEntry& e, float alpha) {
+    btRigidBody* body = e.RigidBody();
+    if (!e.body->interpolate || body->getActivationState() == ISLAND_SLEEPING) return;
+    Transform& t = e.object->Transform();
+    if (t.PoseVersion() != e.seenVersion) return;  // moved by hand since: that pose wins
+    const btTransform& now = body->getWorldTransform();
+    const btVector3 p = e.previousPose.getOrigin().lerp(now.getOrigin(), alpha);
+    const btQuaternion q = e.previousPose.getRotation().slerp(now.getRotation(), alpha);
+    t.SetPositionAndRotation(ToGlm(p), ToGlm(q));
+    e.seenVersion = t.PoseVersion();
+}
+
+void PhysicsWorld::BlendPoses(float alpha) {
+    Impl& s = *impl_;
+    s.RefreshDynamicList();
+    for (PhysicsEntry* e : s.dynamicEntries) s.Blend(*e, alpha);
 }
 
 void PhysicsWorld::Simulate(float dt) {
@@ -552,6 +588,7 @@ void PhysicsWorld::Simulate(float dt) {
     s.RefreshDynamicList();
     for (PhysicsEntry* e : s.dynamicEntries) {
         s.ApplyBodySettings(*e, dt);
+        e->previousPose = e->RigidBody()->getWorldTransform();
         e->preStepVelocity = e->RigidBody()->getLinearVelocity();
         e->preStepAngular = e->RigidBody()->getAngularVelocity();
     }

@@ -71,6 +71,9 @@ class PhysicsWorld {
     void DeliverContacts();
     /// Makes the bodies follow objects moved by hand now (queries do this themselves).
     void SyncTransforms();
+    /// Shows each dynamic body `alpha` (0..1) of the way from its pose before the last step to
+    /// its pose after it (each frame does this with the clock's fixed-step blend).
+    void BlendPoses(float alpha);
 
     // --- used by the components ---
     void Add(Collider& collider);

@@ -24,6 +24,7 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("constraints", &Rigidbody::constraints)
+        .Field("interpolate", &Rigidbody::interpolate)
         .Field("velocity", &Rigidbody::velocity_)
         .Method("WakeUp", &Rigidbody::WakeUp)
         .Method("Sleep", &Rigidbody::Sleep);

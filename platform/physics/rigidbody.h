@@ -21,6 +21,7 @@ class Rigidbody : public Component {
     bool useGravity = true;     ///< falls under the scene's gravity
     bool isKinematic = false;   ///< follows its object instead of being simulated
     int constraints = 0;        ///< RigidbodyConstraints bits (122: upright, moves in Y only)
+    bool interpolate = true;    ///< shown blended between fixed steps (smooth at any frame rate)
 
     /// Linear velocity in m/s.
     glm::vec3 Velocity() const;

@@ -15,10 +15,14 @@ class NavTest : public physicstest::PhysicsTest {
         engine::RegisterNavComponents(world().GetRegistry());
         previousData_ = engine::DataDir();
         engine::SetDataDir(Root() / "data");
-        Box("Floor", {0, -0.5f, 0}, {30, 1, 30});
-        Box("Wall", {0, 1, 0}, {1, 2, 20});
+        StaticBox("Floor", {0, -0.5f, 0}, {30, 1, 30});
+        StaticBox("Wall", {0, 1, 0}, {1, 2, 20});
     }
     ~NavTest() override { engine::SetDataDir(previousData_); }
+
+    void StaticBox(const std::string& name, glm::vec3 at, glm::vec3 size) {
+        Box(name, at, size)->Object().SetStatic(true);
+    }
 
     engine::NavMesh& nav() { return engine::NavMesh::Of(world()); }
 
@@ -112,16 +116,19 @@ TEST_F(NavTest, SecondLoadOfTheSameGeometryTakesTheCache) {
         world().MakeCurrent();
     }
     // Other geometry: a bake; one tile rebaked on its own.
-    Box("Crate", {-6, 0.5f, -6}, {2, 1, 2});
+    StaticBox("Crate", {-6, 0.5f, -6}, {2, 1, 2});
+    Box("NotStatic", {-6, 0.5f, 6}, {2, 1, 2});  // left out
     nav().Bake(engine::GatherStaticGeometry(world()),
                engine::NavBakeParams{0.5f, 2, 0.4f, 45, 0.25f, 0.1f, 32});
     nav().WaitForBake();
     EXPECT_EQ(nav().BakesRun(), 2);
-    Box("Crate2", {6, 0.5f, 6}, {2, 1, 2});
+    StaticBox("Crate2", {6, 0.5f, 6}, {2, 1, 2});
     EXPECT_TRUE(nav().RebakeTileAt({6, 0, 6}));
     std::vector<glm::vec3> corners;
     EXPECT_TRUE(nav().CalculatePath({4, 0, 6}, {8, 0, 6}, corners));
     EXPECT_GE(corners.size(), 3u) << "round the new crate";
+    EXPECT_TRUE(nav().CalculatePath({-8, 0, 6}, {-4, 0, 6}, corners));
+    EXPECT_EQ(corners.size(), 2u) << "straight through what is not static";
 }
 
 TEST_F(NavTest, BadInputGivesOneLineEach) {

@@ -136,7 +136,7 @@ TEST_F(PhysicsTest, DisablingTheBodyLeavesAStaticCollider) {
     engine::RaycastHit hit;
     EXPECT_TRUE(physics().Raycast({0, 20, 0}, {0, -1, 0}, hit));
     body->SetEnabled(true);  // keeps the velocity it had
-    Seconds(0.1f);
+    Seconds(0.2f);
     EXPECT_LT(body->Transform().Position().y, y - 0.2f);
 }
 
@@ -174,6 +174,39 @@ TEST_F(PhysicsTest, NonFiniteBodyIsPutBackAndReportedOnce) {
     EXPECT_TRUE(std::isfinite(p.x));
     EXPECT_NEAR(glm::distance(p, glm::vec3(1, 2, 3)), 0, 1e-3f);
     EXPECT_TRUE(std::isfinite(body->Velocity().x));
+}
+
+}  // namespace
+}  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+TEST_F(PhysicsTest, BodiesAreShownBlendedBetweenSteps) {
+    physics().SetGravity({0, 0, 0});
+    engine::Rigidbody* body = Ball("Blended", {0, 0, 0});
+    engine::Rigidbody* plain = Ball("Plain", {5, 0, 0});
+    plain->interpolate = false;
+    world().Step(0.02f);
+    body->SetVelocity({1, 0, 0});
+    plain->SetVelocity({1, 0, 0});
+    world().Step(0.02f);  // one step: the body is at 0.02
+    // Frames of 1/200 s: a quarter step each; the blend moves smoothly in between.
+    float last = body->Transform().Position().x;
+    for (int i = 0; i < 8; ++i) {
+        world().Step(0.005f);
+        const float x = body->Transform().Position().x;
+        EXPECT_GT(x, last - 1e-6f);
+        EXPECT_LT(x - last, 0.0075f) << "never a whole step at once";
+        last = x;
+    }
+    EXPECT_NEAR(plain->Transform().Position().x - 5, plain->Position().x - 5, 1e-5f);
+    // Moved by hand between steps: the hand wins over the blend.
+    body->Transform().SetPosition({0, 3, 0});
+    world().Step(0.005f);
+    EXPECT_NEAR(body->Transform().Position().y, 3, 1e-5f);
+    world().Step(0.02f);
+    EXPECT_NEAR(body->Position().y, 3, 1e-4f);
 }
 
 }  // namespace
