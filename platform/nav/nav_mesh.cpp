@@ -114,6 +114,7 @@ struct NavMesh::Impl {
     void Leave(NavMeshAgent& a);
     void Request(NavMeshAgent& a);
     void Apply(NavMeshAgent& a);
+    void MakeWay(NavMeshAgent& a, bool standing);
     float Remaining(const NavMeshAgent& a, const dtCrowdAgent& ag) const;
     bool Nearest(const glm::vec3& p, const glm::vec3& extents, dtPolyRef& ref,
                  glm::vec3& onMesh) const;
@@ -226,9 +227,10 @@ void NavMesh::Impl::Install(NavMeshData baked) {
     crowd->init(kMaxAgents, std::max(2.0f, params.agentRadius * 2), mesh.get());
     // Cheaper avoidance than Detour's default: many agents in a city.
     dtObstacleAvoidanceParams oap = *crowd->getObstacleAvoidanceParams(0);
-    oap.adaptiveDivs = 5;
+    oap.adaptiveDivs = 7;
     oap.adaptiveRings = 2;
-    oap.adaptiveDepth = 1;
+    oap.adaptiveDepth = 3;
+    oap.horizTime = 1.0f;  // looking 2.5 s ahead stalls agents walking between standing ones
     crowd->setObstacleAvoidanceParams(0, &oap);
 
     for (NavMeshAgent* a : agents) {
@@ -378,10 +380,11 @@ bool NavMesh::Impl::Join(NavMeshAgent& a, const glm::vec3& at) {
     p.maxSpeed = std::max(a.speed, 0.0f);
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
+    // Avoidance without separation: separation pushes arriving agents off goals that others
+    // stand next to.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                    DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
-    p.separationWeight = 2;
     const int idx = crowd->addAgent(&onMesh.x, &p);
     if (idx < 0) {
         Log::Error("NavMeshAgent on \"{}\": the crowd is full ({} agents)", ObjectPath(a.Object()),
@@ -389,6 +392,7 @@ bool NavMesh::Impl::Join(NavMeshAgent& a, const glm::vec3& at) {
         return false;
     }
     a.crowdIndex_ = idx;
+    a.makingWay_ = false;
     a.appliedSpeed_ = a.speed;
     a.appliedAcceleration_ = a.acceleration;
     a.offMeshReported_ = false;
@@ -423,6 +427,7 @@ void NavMesh::Impl::Request(NavMeshAgent& a) {
     a.destinationReported_ = false;
     a.hasDestination_ = true;
     a.reached_ = false;
+    MakeWay(a, false);
     a.remaining_ = glm::distance(a.Transform().Position(), onMesh);
     crowd->requestMoveTarget(a.crowdIndex_, ref, &onMesh.x);
 }
@@ -449,7 +454,10 @@ void NavMesh::ResetPath(NavMeshAgent& agent) {
     agent.hasDestination_ = false;
     agent.reached_ = false;
     agent.remaining_ = 0;
-    if (agent.crowdIndex_ >= 0) impl_->crowd->resetMoveTarget(agent.crowdIndex_);
+    if (agent.crowdIndex_ >= 0) {
+        impl_->crowd->resetMoveTarget(agent.crowdIndex_);
+        impl_->MakeWay(agent, false);
+    }
 }
 
 bool NavMesh::Warp(NavMeshAgent& agent, const glm::vec3& position) {
@@ -477,6 +485,16 @@ float NavMesh::Impl::Remaining(const NavMeshAgent& a, const dtCrowdAgent& ag) co
     if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
         d += Dist(&ag.cornerVerts[(ag.ncorners - 1) * 3], ag.targetPos);
     return d;
+}
+
+// An agent standing at its goal makes way: others steer round it as if it were a quarter of
+// its size, so that a crowd filling a goal area does not wall in the rest.
+void NavMesh::Impl::MakeWay(NavMeshAgent& a, bool standing) {
+    if (a.crowdIndex_ < 0 || a.makingWay_ == standing) return;
+    dtCrowdAgentParams p = crowd->getAgent(a.crowdIndex_)->params;
+    p.radius = std::max(a.radius, 0.1f) * (standing ? 0.25f : 1.0f);
+    crowd->updateAgentParameters(a.crowdIndex_, &p);
+    a.makingWay_ = standing;
 }
 
 void NavMesh::Impl::Apply(NavMeshAgent& a) {
@@ -512,6 +530,7 @@ void NavMesh::UpdateAgents(float dt) {
         if (a->hasDestination_ && !a->reached_ && a->remaining_ <= a->stoppingDistance + 0.05f) {
             a->reached_ = true;
             s.crowd->resetMoveTarget(a->crowdIndex_);
+            s.MakeWay(*a, true);
         } else if (a->reached_ && a->remaining_ > a->stoppingDistance + a->radius * 2) {
             s.Request(*a);  // pushed away from its goal: walk back
         }
@@ -528,6 +547,16 @@ void NavMesh::UpdateAgents(float dt) {
             a->Transform().SetRotation(angle <= step ? want : glm::slerp(have, want, step / angle));
         }
     }
+}
+
+size_t NavMesh::AgentCount() const {
+    return impl_->agents.size();
+}
+
+size_t NavMesh::AgentsAtGoal() const {
+    size_t n = 0;
+    for (NavMeshAgent* a : impl_->agents) n += a->Reached() ? 1 : 0;
+    return n;
 }
 
 size_t NavMesh::ActiveAgentCount() const {

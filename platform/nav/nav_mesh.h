@@ -70,6 +70,10 @@ class NavMesh {
     void UpdateAgents(float dt);
     /// Number of agents on the navmesh.
     size_t ActiveAgentCount() const;
+    /// Number of enabled agents (on the navmesh or not).
+    size_t AgentCount() const;
+    /// Number of agents that have reached their destination.
+    size_t AgentsAtGoal() const;
 
     struct Impl;
 

@@ -52,6 +52,7 @@ class NavMeshAgent : public Component {
     bool reached_ = false;
     bool offMeshReported_ = false;
     bool destinationReported_ = false;
+    bool makingWay_ = false;  // standing at its goal, small for the others' avoidance
     glm::vec3 destination_{0.0f};
     glm::vec3 velocity_{0.0f};
     glm::vec3 written_{0.0f};  // the position it last gave its object
