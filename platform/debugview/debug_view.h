@@ -21,7 +21,7 @@ std::optional<DebugDrawMode> ParseDebugDrawMode(std::string_view text);
 class DebugLinesRenderer : public Renderer {
   public:
     DebugDrawMode mode = DebugDrawMode::Off;
-    float width = 0.05f;  ///< metres
+    float width = 0.1f;  ///< metres
     static void Describe(TypeBuilder<DebugLinesRenderer>& t);
 
   protected:
