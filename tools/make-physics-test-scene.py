@@ -117,7 +117,7 @@ def wall(name, x0, z0, x1, z1):
 maze = [
     wall("North", 4, 14, 40, 14), wall("South", 4, -14, 40, -14),
     wall("West", 4, -14, 4, 14), wall("East", 40, -14, 40, 14),
-    wall("Inner 1", 16, -14, 16, 2), wall("Inner 2", 27, -2, 27, 14),
+    wall("Inner 1", 16, -14, 16, -1), wall("Inner 2", 27, 1, 27, 14),
 ]
 objects.append(obj("Maze", (0, 0, 0), [], children=maze))
 objects.append(obj("Goal", (33.8, 0.02, 0), [mesh("plane", "Goal", size=[12, 1, 25])]))

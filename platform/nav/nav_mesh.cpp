@@ -530,6 +530,12 @@ void NavMesh::UpdateAgents(float dt) {
         if (a->hasDestination_ && !a->reached_ && a->remaining_ <= a->stoppingDistance + 0.05f) {
             a->reached_ = true;
             s.crowd->resetMoveTarget(a->crowdIndex_);
+            // Stops where it is rather than braking past the stopping distance.
+            dtCrowdAgent* edit = s.crowd->getEditableAgent(a->crowdIndex_);
+            dtVset(edit->vel, 0, 0, 0);
+            dtVset(edit->nvel, 0, 0, 0);
+            dtVset(edit->dvel, 0, 0, 0);
+            a->velocity_ = glm::vec3(0.0f);
             s.MakeWay(*a, true);
         } else if (a->reached_ && a->remaining_ > a->stoppingDistance + a->radius * 2) {
             s.Request(*a);  // pushed away from its goal: walk back

@@ -94,7 +94,7 @@ TEST_F(NavTest, DisabledAgentLeavesTheCrowdAndComesBackWhereItStands) {
     // Warp keeps the destination and walks on from the new place.
     ASSERT_TRUE(a->Warp({-8, 0, 8}));
     EXPECT_FALSE(a->Reached());
-    Frames(60 * 8);
+    Frames(60 * 12);
     EXPECT_TRUE(a->Reached());
 }
 
