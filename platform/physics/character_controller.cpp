@@ -20,13 +20,7 @@ void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
 }
 
 ColliderShape CharacterController::Shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.axis = 1;
-    return s;
+    return ColliderShape::Capsule(center, radius, height, 1);  // always upright
 }
 
 const char* CharacterController::Problem() const {

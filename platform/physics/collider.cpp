@@ -56,12 +56,33 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
     t.Name("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size);
 }
 
-ColliderShape BoxCollider::Shape() const {
+ColliderShape ColliderShape::Box(const glm::vec3& center, const glm::vec3& size) {
     ColliderShape s;
-    s.kind = ColliderShape::Kind::Box;
+    s.kind = Kind::Box;
     s.center = center;
     s.size = size;
     return s;
+}
+
+ColliderShape ColliderShape::Sphere(const glm::vec3& center, float radius) {
+    ColliderShape s;
+    s.kind = Kind::Sphere;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
+
+ColliderShape ColliderShape::Capsule(const glm::vec3& center, float radius, float height,
+                                     int axis) {
+    ColliderShape s = Sphere(center, radius);
+    s.kind = Kind::Capsule;
+    s.height = height;
+    s.axis = axis;
+    return s;
+}
+
+ColliderShape BoxCollider::Shape() const {
+    return ColliderShape::Box(center, size);
 }
 
 const char* BoxCollider::Problem() const {
@@ -77,11 +98,7 @@ void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
 }
 
 ColliderShape SphereCollider::Shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Sphere;
-    s.center = center;
-    s.radius = radius;
-    return s;
+    return ColliderShape::Sphere(center, radius);
 }
 
 const char* SphereCollider::Problem() const {
@@ -99,13 +116,7 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
 }
 
 ColliderShape CapsuleCollider::Shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.axis = direction;
-    return s;
+    return ColliderShape::Capsule(center, radius, height, direction);
 }
 
 const char* CapsuleCollider::Problem() const {

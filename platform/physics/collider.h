@@ -28,6 +28,10 @@ struct ColliderShape {
     int axis = 1;                                      ///< capsule axis: 0 x, 1 y, 2 z
     const std::vector<glm::vec3>* vertices = nullptr;  ///< mesh
     const std::vector<int>* indices = nullptr;         ///< mesh, three per triangle
+
+    static ColliderShape Box(const glm::vec3& center, const glm::vec3& size);
+    static ColliderShape Sphere(const glm::vec3& center, float radius);
+    static ColliderShape Capsule(const glm::vec3& center, float radius, float height, int axis);
 };
 
 class Collider : public Component {
