@@ -46,32 +46,41 @@ int ChildOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
 
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
+// A Bullet result callback that sees only what a query's mask and trigger rule let through.
+template <class Base>
+struct Filtered : Base {
+    template <class... A>
+    Filtered(uint32_t mask, bool triggers, A&&... args)
+        : Base(std::forward<A>(args)...), mask_(mask), triggers_(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return detail::QuerySees(static_cast<btCollisionObject*>(proxy->m_clientObject), mask_,
                                  triggers_);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        child = ChildOf(r.m_localShapeInfo);
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    }
-    int child = -1;
 
   private:
     uint32_t mask_;
     bool triggers_;
 };
 
-struct AllRays : btCollisionWorld::RayResultCallback {
+// The nearest hit of a ray or a sweep, with the compound child it hit.
+template <class Base, class Result>
+struct Closest : Filtered<Base> {
+    using Filtered<Base>::Filtered;
+    btScalar addSingleResult(Result& r, bool normalInWorld) override {
+        child = ChildOf(r.m_localShapeInfo);
+        return Base::addSingleResult(r, normalInWorld);
+    }
+    int child = -1;
+};
+using ClosestRay =
+    Closest<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using ClosestSweep =
+    Closest<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
+
+struct AllRays : Filtered<btCollisionWorld::RayResultCallback> {
     AllRays(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers,
             std::vector<RaycastHit>& out)
-        : from_(from), to_(to), mask_(mask), triggers_(triggers), out_(out) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return detail::QuerySees(static_cast<btCollisionObject*>(proxy->m_clientObject), mask_,
-                                 triggers_);
-    }
+        : Filtered(mask, triggers), from_(from), to_(to), out_(out) {}
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const btVector3 normal =
             normalInWorld
@@ -88,36 +97,12 @@ struct AllRays : btCollisionWorld::RayResultCallback {
 
   private:
     btVector3 from_, to_;
-    uint32_t mask_;
-    bool triggers_;
     std::vector<RaycastHit>& out_;
 };
 
-struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-    ClosestSweep(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : ClosestConvexResultCallback(from, to), mask_(mask), triggers_(triggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return detail::QuerySees(static_cast<btCollisionObject*>(proxy->m_clientObject), mask_,
-                                 triggers_);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        child = ChildOf(r.m_localShapeInfo);
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-    }
-    int child = -1;
-
-  private:
-    uint32_t mask_;
-    bool triggers_;
-};
-
-struct Overlaps : btCollisionWorld::ContactResultCallback {
+struct Overlaps : Filtered<btCollisionWorld::ContactResultCallback> {
     Overlaps(uint32_t mask, bool triggers, std::vector<Collider*>& out)
-        : mask_(mask), triggers_(triggers), out_(out) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return detail::QuerySees(static_cast<btCollisionObject*>(proxy->m_clientObject), mask_,
-                                 triggers_);
-    }
+        : Filtered(mask, triggers), out_(out) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
         const bool firstIsProbe = detail::EntryOf(w0->getCollisionObject()) == nullptr;
@@ -132,8 +117,6 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     }
 
   private:
-    uint32_t mask_;
-    bool triggers_;
     std::vector<Collider*>& out_;
 };
 
@@ -176,7 +159,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     SyncTransforms();
     const float reach = Reach(maxDistance);
     const btVector3 from = ToBt(origin), to = ToBt(origin + glm::normalize(direction) * reach);
-    ClosestRay cb(from, to, mask, triggers == QueryTriggers::Collide);
+    ClosestRay cb(mask, triggers == QueryTriggers::Collide, from, to);
     impl_->dynamics->rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     FillHit(hit, cb.m_collisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
@@ -217,7 +200,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(end));
-    ClosestSweep cb(from.getOrigin(), to.getOrigin(), mask, triggers == QueryTriggers::Collide);
+    ClosestSweep cb(mask, triggers == QueryTriggers::Collide, from.getOrigin(), to.getOrigin());
     impl_->dynamics->convexSweepTest(&sphere, from, to, cb);
     if (!cb.hasHit()) return false;
     FillHit(hit, cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
