@@ -74,7 +74,7 @@ DebugView::DebugView(World& world) : world_(world) {
         FramePhase::Input,
         [this](World& w) {
             Input* input = w.GetService<Input>();
-            if (!input || !input->GetKeyDown(SDLK_F3)) return;
+            if (!input || !input->GetKeyDown(Key::F3)) return;
             SetMode(mode_ == DebugDrawMode::Off       ? DebugDrawMode::Physics
                     : mode_ == DebugDrawMode::Physics ? DebugDrawMode::Nav
                                                       : DebugDrawMode::Off);
