@@ -128,6 +128,10 @@ TEST_F(PhysicsTest, IgnoredPairsAndLayerMatrixLetBodiesPass) {
     physics().IgnoreCollision(*ignored->GetComponent<engine::Collider>(), *ground, false);
     EXPECT_FALSE(physics().IsIgnoring(*ignored->GetComponent<engine::Collider>(), *ground));
     EXPECT_FALSE(physics().LayersCollide(0, 9));
+    // A resting body moved to a layer that does not meet the ground's falls through it.
+    resting->Object().SetLayer(9);
+    Seconds(1.0f);
+    EXPECT_LT(resting->Transform().Position().y, -1);
 }
 
 }  // namespace
