@@ -4,6 +4,9 @@
 #include "platform/nav/register_nav_components.h"
 #include "tests/physics/physics_fixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace navtest {
 namespace {
 
@@ -156,6 +159,34 @@ TEST_F(NavTest, BadInputGivesOneLineEach) {
     EXPECT_TRUE(
         log.Contains("NavMeshAgent on \"Lost\": destination (100.00, 0.00, 100.00) is off"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 4);
+}
+
+}  // namespace
+}  // namespace navtest
+
+namespace navtest {
+namespace {
+
+TEST_F(NavTest, AgentsWaitForABackgroundBakeThenWalk) {
+    engine::SceneObject* o = world().CreateObject("Navigation");
+    auto* s = o->AddComponent<engine::NavMeshSettings>();
+    s->cellSize = 0.25f;
+    s->tileSize = 32;
+    s->waitForBake = false;
+    engine::NavMeshAgent* a = Agent("Early", {-5, 0, -12});
+    EXPECT_TRUE(a->SetDestination({5, 0, -12})) << "kept until the navmesh is in place";
+    EXPECT_FALSE(a->IsOnNavMesh());
+    int frames = 0;
+    while (!nav().IsReady() && frames < 600) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(nav().IsReady());
+    EXPECT_FLOAT_EQ(nav().BakeProgress(), 1.0f);
+    EXPECT_TRUE(a->IsOnNavMesh());
+    Frames(60 * 6);
+    EXPECT_TRUE(a->Reached());
 }
 
 }  // namespace
