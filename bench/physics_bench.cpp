@@ -1,7 +1,8 @@
 // One fixed step of 500 dynamic bodies falling onto a ground among 100 triggers, through the
 // physics service (hand-move checks, write-back, contacts and hooks included) and through
 // Bullet's own stepSimulation on the same world built directly. Bodies come to rest, so each
-// run builds its world afresh and times the first 50 steps.
+// run builds its world afresh and times the first 50 steps. Also 100 ray casts over a city of
+// 2,000 static buildings among 50 characters, standing (/0) or moved between the casts (/1).
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -127,5 +129,40 @@ void BM_BulletOwnStep(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BulletOwnStep)->Unit(benchmark::kMillisecond);
+
+void BM_Raycast100InCity(benchmark::State& state) {
+    engine::World world;
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
+    for (int i = 0; i < 2000; ++i) {
+        engine::SceneObject* o = world.CreateObject("Building");
+        o->Transform().SetPosition({float(i % 45) * 20.0f, 10, float(i / 45) * 20.0f});
+        o->SetStatic(true);
+        auto* box = o->AddComponent<engine::BoxCollider>();
+        box->size = {12, 20, 12};
+        physics.Add(*box);
+    }
+    std::vector<engine::SceneObject*> movers;
+    for (int i = 0; i < 50; ++i) {
+        engine::SceneObject* o = world.CreateObject("Character");
+        o->AddComponent<engine::CapsuleCollider>();
+        o->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        movers.push_back(o);
+    }
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.016f;
+        int hits = 0;
+        for (int i = 0; i < 100; ++i) {
+            // Everyone moves a little between the casts, as update hooks do.
+            engine::SceneObject* m = movers[size_t(i % 50)];
+            m->Transform().SetPosition(
+                {10.0f + float(i) * 8, 1, 10.0f + std::sin(t + float(i)) * 5});
+            engine::RaycastHit hit;
+            hits += physics.Raycast({float(i) * 8, 1.5f, 0}, {0.3f, 0, 1}, hit, 200) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_Raycast100InCity)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -122,6 +122,8 @@ struct PhysicsWorld::Impl {
     void PlaceEntry(detail::PhysicsEntry& e);
     void ApplyBodySettings(detail::PhysicsEntry& e, float step);
     void SyncEntry(detail::PhysicsEntry& e);
+    /// Brings bodies to hand-moved objects; objects marked static only when `scenery`.
+    void Sync(bool scenery);
     void WriteBack(detail::PhysicsEntry& e);
     void Blend(detail::PhysicsEntry& e, float alpha);
     void RefreshDynamicList();

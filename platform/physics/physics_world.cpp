@@ -531,9 +531,14 @@ void PhysicsWorld::Impl::SyncEntry(PhysicsEntry& e) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    impl_->Sync(false);
+}
+
+void PhysicsWorld::Impl::Sync(bool scenery) {
     // Rebuilding (a changed scale) may reorder the entries: walk by index and check.
-    auto& entries = impl_->entries;
-    for (size_t i = 0; i < entries.size(); ++i) impl_->SyncEntry(*entries[i]);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (scenery || !entries[i]->object->IsStatic()) SyncEntry(*entries[i]);
+    }
 }
 
 void PhysicsWorld::Impl::WriteBack(PhysicsEntry& e) {
@@ -584,7 +589,7 @@ void PhysicsWorld::BlendPoses(float alpha) {
 
 void PhysicsWorld::Simulate(float dt) {
     Impl& s = *impl_;
-    SyncTransforms();
+    s.Sync(true);
     s.RefreshDynamicList();
     for (PhysicsEntry* e : s.dynamicEntries) {
         s.ApplyBodySettings(*e, dt);

@@ -69,7 +69,8 @@ class PhysicsWorld {
     void Simulate(float dt);
     /// Delivers the trigger and collision hooks of the last simulated step.
     void DeliverContacts();
-    /// Makes the bodies follow objects moved by hand now (queries do this themselves).
+    /// Makes the bodies follow objects moved by hand now (queries and controller moves do this
+    /// themselves). Objects marked static are scenery: they are looked at once per step only.
     void SyncTransforms();
     /// Shows each dynamic body `alpha` (0..1) of the way from its pose before the last step to
     /// its pose after it (each frame does this with the clock's fixed-step blend).
