@@ -32,7 +32,7 @@ struct PhysicsEntry {
     SceneObject* object = nullptr;
     Rigidbody* body = nullptr;         ///< Dynamic and Kinematic
     std::vector<Collider*> colliders;  ///< the body's solid ones (compound child order), or one
-    bool onBody = false;               ///< a trigger on an object with a body (moves)
+    bool onBody = false;  ///< a trigger on an object with a body or a controller (moves)
     std::unique_ptr<btCollisionObject> co;                  ///< a btRigidBody for bodies
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  ///< owned; the root one last
     std::vector<btScalar> meshVertices;                     ///< a mesh collider's scaled vertices

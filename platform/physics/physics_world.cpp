@@ -230,6 +230,8 @@ void PhysicsWorld::Impl::Rebuild(SceneObject& object) {
     const bool alive = object.ActiveInHierarchy() && !object.IsDestroyPending();
     if (!alive) return;
 
+    const auto* controller = object.GetComponent<CharacterController>();
+    const bool carried = controller && controller->IsActiveAndEnabled();
     PhysicsEntry* bodyEntry = nullptr;
     if (body) {
         bodyEntry =
@@ -247,7 +249,8 @@ void PhysicsWorld::Impl::Rebuild(SceneObject& object) {
         } else if (c->isTrigger) {
             PhysicsEntry& e = NewEntry(EntryKind::Trigger, object);
             e.colliders.push_back(c);
-            e.onBody = body != nullptr;
+            // A body or a controller carries it about: it meets the scenery too.
+            e.onBody = body != nullptr || carried;
             c->entry_ = &e;
         } else if (bodyEntry) {
             if (c->Shape().kind == ColliderShape::Kind::Mesh && !body->isKinematic) {

@@ -122,3 +122,21 @@ TEST_F(ControllerTest, EntersTriggersAndBlocksFallingBodies) {
 
 }  // namespace
 }  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+TEST_F(ControllerTest, ATriggerCarriedByTheControllerMeetsScenery) {
+    auto* sensor = cc->Object().AddComponent<engine::SphereCollider>();
+    sensor->radius = 1.5f;
+    sensor->SetTrigger(true);
+    cc->Object().AddComponent<ContactLog>();
+    Box("Building", {0, 1, 6}, {4, 2, 1});
+    enginetest::TakeCalls();
+    Walk({0, 0, 3}, 1.5f);
+    const auto calls = enginetest::TakeCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Hero.TriggerEnter(Building)"), calls.end());
+}
+
+}  // namespace
+}  // namespace physicstest
