@@ -8,8 +8,8 @@
 #include "platform/nav/register_nav_components.h"
 #include "platform/physics/register_physics_components.h"
 #include "platform/render/register_render_components.h"
-#include "platform/vcam/register_vcam_components.h"
 #include "platform/testscenes/register_test_scene_components.h"
+#include "platform/vcam/register_vcam_components.h"
 
 // Each game folder adds its header and one call below, e.g.
 //   #include "core/register.h"   ...   RegisterCoreComponents(registry);
