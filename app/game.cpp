@@ -7,7 +7,9 @@
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_settings.h"
+#include "platform/debugview/debug_view.h"
 #include "platform/engine/engine.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/render/render_log.h"
 #include "platform/settings/settings.h"
 
@@ -82,6 +84,10 @@ int RunGame(const AppOptions& options) {
     if (StartUpFailed(world, contentErrors, options.scene)) return 1;
     std::unique_ptr<FrameDriver> driver = MakeFrameDriver(options, world);
     if (!driver) return 1;
+    // F3 works in a window; the flag works anywhere.
+    if (!options.headless) engine::DebugView::Of(world);
+    if (auto mode = engine::ParseDebugDrawMode(options.debugDraw))
+        engine::DebugView::Of(world).SetMode(*mode);
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -109,14 +115,18 @@ int RunGame(const AppOptions& options) {
     const bool finished = driver->Finish(world);
     const std::string scene = world.SceneName();
     const size_t live = world.LiveObjectCount();
+    std::string agents;
+    if (const engine::NavMesh* nav = engine::NavMesh::Find(world); nav && nav->AgentCount() > 0)
+        agents =
+            fmt::format(", {}/{} agents at their goals", nav->AgentsAtGoal(), nav->AgentCount());
     world.Shutdown();  // application-quit hooks, then every object goes
     audio.CloseDevice();
     // The ad network's worker ends and the analytics file closes here, not among the statics.
     engine::SetAdsService(nullptr);
     engine::SetAnalyticsService(nullptr);
     if (options.headless) {
-        std::printf("herocity: scene %s, %ld frames, %zu live objects\n", scene.c_str(), frames,
-                    live);
+        std::printf("herocity: scene %s, %ld frames, %zu live objects%s\n", scene.c_str(), frames,
+                    live, agents.c_str());
     }
     return finished ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/debugview/debug_view.h"
+
 #include "platform/ads/ads.h"
 #include "platform/input/keys.hpp"
 
@@ -87,6 +89,12 @@ const std::vector<OptionSpec>& Table() {
          [](AppOptions& o, const std::string&) { return o.printSave = true; }},
         {"--screenshot", "FILE", "write the last frame drawn as a PNG file when the run ends",
          [](AppOptions& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
+        {"--debug-draw", "physics|nav",
+         "draw colliders and contacts, or the navmesh, over the scene (F3 cycles them)",
+         [](AppOptions& o, const std::string& v) {
+             o.debugDraw = v;
+             return engine::ParseDebugDrawMode(v).has_value();
+         }},
         {"--help", "", "show this list",
          [](AppOptions& o, const std::string&) { return o.help = true; }},
     };

@@ -23,6 +23,7 @@ struct AppOptions {
     std::optional<engine::AdViewer> ads;  ///< the ad viewer; unset: house ad, headless watch
     bool help = false;
     bool printSave = false;  ///< print the restored save archive as JSON and exit
+    std::string debugDraw;   ///< "" none; "physics" or "nav": the debug view at start
 };
 
 /// The parsed options, or nothing with `error` set ("--frames needs a whole number", ...).

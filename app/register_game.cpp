@@ -5,7 +5,10 @@
 #include "data/data_components.h"
 #include "platform/anim/register_anim_components.h"
 #include "platform/audio/register_audio_components.h"
+#include "platform/nav/register_nav_components.h"
+#include "platform/physics/register_physics_components.h"
 #include "platform/render/register_render_components.h"
+#include "platform/testscenes/register_test_scene_components.h"
 #include "platform/vcam/register_vcam_components.h"
 
 // Each game folder adds its header and one call below, e.g.
@@ -21,6 +24,9 @@ void RegisterGameComponents(engine::Registry& registry) {
     engine::RegisterAudioComponents(registry);
     engine::RegisterVcamComponents(registry);
     engine::RegisterAnimComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterNavComponents(registry);
+    engine::RegisterTestSceneComponents(registry);
 }
 
 }  // namespace app

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/engine/registry.h"
+
+namespace engine {
+
+/// Registers Rigidbody, the colliders, CharacterController and PhysicsSettings.
+void RegisterPhysicsComponents(Registry& registry);
+
+}  // namespace engine
