@@ -66,11 +66,13 @@ TEST_F(SettingsTest, OverridesApplyKeyByKeyAndBadKeysKeepTheirDefault) {
 }
 
 TEST_F(SettingsTest, BrokenOverrideFilesAreReportedAndIgnored) {
-    for (const char* text : {"{\"adNetwork\": {", "[1, 2]", "{\"adNetwork\": 3}"}) {
+    for (const char* text : {"{\"adNetwork\": {", "[1, 2]", "{\"adNetwork\": 3}",
+                             "{\"adNetwork\": {\"seed\": 2, \"loadSeconds\": 1e400}}"}) {
         Override(text);
         engine::LogCapture log;
         const auto settings = engine::ReadSettings<engine::LocalAdNetworkSettings>("adNetwork");
         EXPECT_DOUBLE_EQ(settings.loadSeconds, 0.5) << text;
+        EXPECT_EQ(settings.seed, 1) << text;
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << text;
         EXPECT_TRUE(log.Contains((dir_ / "settings.json").string())) << text;
     }
