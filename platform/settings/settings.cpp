@@ -78,6 +78,16 @@ const nlohmann::json* Section(const Layer& layer, std::string_view section) {
     return &*it;
 }
 
+std::optional<Problem> OutOfRange(std::string field, double value, double lo, double hi) {
+    if (value >= lo && value <= hi) return std::nullopt;
+    return Problem{std::move(field), fmt::format("expected {} to {}, got {}", lo, hi, value)};
+}
+
+void Refuse(const Layer& layer, std::string_view section, const Problem& problem) {
+    Log::Error("settings: {}: at /{}/{}: {}; ignored, the default stays", layer.file, section,
+               problem.field, problem.what);
+}
+
 bool ReadKey(const TypeInfo& type, const Layer& layer, std::string_view section,
              const std::string& key, const nlohmann::json& value, void* record) {
     ReadContext ctx(layer.file);
