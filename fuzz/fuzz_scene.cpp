@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
         nlohmann::json document = engine::ParseJsonText(fuzz::Text(data, size), file);
         // The file's outline says which it is; both are tried when it says neither.
         const bool isTemplate = document.is_object() && document.contains("object");
-        engine::SceneBuild build(world, file, std::move(document),
-                                 isTemplate ? engine::SceneBuild::Kind::Template
-                                            : engine::SceneBuild::Kind::Scene);
+        engine::SceneBuild build(
+            world, file, std::move(document),
+            isTemplate ? engine::SceneBuild::Kind::Template : engine::SceneBuild::Kind::Scene);
         build.BuildAll();
         fuzz::Require(build.Fraction() == 1.0f, "a built file is built whole");
     } catch (const engine::LoadError& e) {
