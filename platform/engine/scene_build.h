@@ -22,10 +22,9 @@
 //                  "components" and "children" add to it, "staticChildren" covers both }
 //
 // Every key is optional except "type"; unknown keys are errors. Objects nest at most
-// kMaxObjectDepth levels deep. Ids are integers unique in the
-// file, shared by objects and components. A reference field holds the id of an object or
-// component (a component field may name an object: its first component of the field's type),
-// or null. Asset fields hold names; a template named by a field must load (other kinds of asset
+// kMaxObjectDepth levels deep. Ids are integers unique in the file, shared by objects and
+// components. A reference field holds the id of an object or component (a component field may
+// name an object: its first component of the field's type), or null. Asset fields hold names; a template named by a field must load (other kinds of asset
 // may belong to services that come later, so their names are kept as they are).
 
 #include "platform/engine/type_info.h"
