@@ -17,6 +17,7 @@ asset_seeds() {
     scene) find assets/scenes assets/templates -name '*.json' ;;
     manager) echo assets/Manager.json ;;
     settings) echo assets/settings.default.json ;;
+    sound) find assets/sounds -name '*.json' ;;
   esac
 }
 
