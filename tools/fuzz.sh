@@ -18,6 +18,8 @@ asset_seeds() {
     manager) echo assets/Manager.json ;;
     settings) echo assets/settings.default.json ;;
     sound) find assets/sounds -name '*.json' ;;
+    animator) find assets/anim -name '*.json' | head -n 40 ;;
+    gltf) find assets/models -name '*.gltf' ;;
   esac
 }
 
