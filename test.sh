@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test through CTest.
-# Usage: ./test.sh [--preset release|debug|asan] [extra ctest arguments]
+# Usage: ./test.sh [--preset release|debug|asan|tsan] [extra ctest arguments]
 set -euo pipefail
 cd "$(dirname "$0")"
 preset=release
@@ -14,6 +14,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$PWD/tools/tsan.supp:halt_on_error=1:second_deadlock_stack=1}"
 if [ "$preset" = asan ]; then
   # Mesa's GL driver is unloaded before the leak check runs, which leaves its own allocations
   # without a module name for the suppressions to match; keeping it loaded lets them match.

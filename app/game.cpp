@@ -17,6 +17,8 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 namespace app {
 namespace {
@@ -35,6 +37,9 @@ bool SetUpFolders(const AppOptions& options) {
         engine::Log::Error("cannot use the data folder {}", dataDir.string());
         return false;
     }
+    // The previous run's log is kept for one more run.
+    std::error_code ec;
+    std::filesystem::rename(engine::DataDir() / "log.txt", engine::DataDir() / "log.old.txt", ec);
     engine::Log::OpenFile(engine::DataDir() / "log.txt");
     engine::Prefs::Reopen();
     return true;
@@ -124,6 +129,12 @@ int RunGame(const AppOptions& options) {
     // The ad network's worker ends and the analytics file closes here, not among the statics.
     engine::SetAdsService(nullptr);
     engine::SetAnalyticsService(nullptr);
+    if (const engine::PrefsStore& prefs = engine::Prefs::Store(); prefs.FailedSaves() > 0) {
+        engine::Log::Error(
+            "{} save{} of this run failed (last: {}); progress since the last good save is not "
+            "kept",
+            prefs.FailedSaves(), prefs.FailedSaves() == 1 ? "" : "s", prefs.LastSaveError());
+    }
     if (options.headless) {
         std::printf("herocity: scene %s, %ld frames, %zu live objects%s\n", scene.c_str(), frames,
                     live, agents.c_str());

@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -12,6 +14,7 @@
 
 #include "core/manager_vars.hpp"
 #include "core/save_archive.h"
+#include "platform/engine/file_io.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/prefs.h"
 #include "platform/render/material_assets.h"
@@ -27,11 +30,21 @@ class PrefsSnapshot {
   public:
     explicit PrefsSnapshot(const fs::path& file) : folder_(MakeFolder()) {
         std::error_code ec;
-        if (!folder_.empty() && fs::is_regular_file(file, ec)) {
-            fs::copy_file(file, folder_ / "prefs.json", ec);
+        // Anything there but a missing file (a folder, an unreadable file) must be read.
+        const bool present = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
+        if (present) {
+            std::optional<std::string> text;
+            if (fs::is_directory(file, ec)) {
+                problem_ = file.string() + " is a folder, not a prefs file";
+            } else if (!(text = engine::ReadFileText(file))) {
+                problem_ = file.string() + " cannot be read: " + std::strerror(errno);
+            } else if (folder_.empty()) {
+                problem_ = "no temporary folder to read a copy of " + file.string() + " in";
+            } else if (!engine::WriteFileAtomic(folder_ / "prefs.json", *text, &problem_)) {
+                problem_ = "cannot copy " + file.string() + ": " + problem_;
+            }
         }
-        // Without a temporary folder the file is read in place.
-        store_.emplace(folder_.empty() ? file : folder_ / "prefs.json");
+        store_.emplace(folder_.empty() ? fs::path() : folder_ / "prefs.json");
     }
     ~PrefsSnapshot() {
         std::error_code ec;
@@ -40,7 +53,9 @@ class PrefsSnapshot {
     PrefsSnapshot(const PrefsSnapshot&) = delete;
     PrefsSnapshot& operator=(const PrefsSnapshot&) = delete;
 
-    const engine::PrefsStore& Store() const { return *store_; }
+    engine::PrefsStore& Store() { return *store_; }
+    /// Why the player's prefs file cannot be shown ("" when it can, or when there is none).
+    const std::string& Problem() const { return problem_; }
 
   private:
     static fs::path MakeFolder() {
@@ -51,6 +66,7 @@ class PrefsSnapshot {
     }
 
     fs::path folder_;
+    std::string problem_;
     std::optional<engine::PrefsStore> store_;
 };
 
@@ -76,7 +92,17 @@ int PrintSave(const AppOptions& options) {
         std::fprintf(stderr, "herocity: %s\n", e.what());
         return 1;
     }
-    const PrefsSnapshot prefs(dataDir / "prefs.json");
+    std::error_code ec;
+    if (fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec)) {
+        std::fprintf(stderr, "herocity: the data folder %s is not a folder\n",
+                     dataDir.string().c_str());
+        return 1;
+    }
+    PrefsSnapshot prefs(dataDir / "prefs.json");
+    if (!prefs.Problem().empty()) {
+        std::fprintf(stderr, "herocity: %s\n", prefs.Problem().c_str());
+        return 1;
+    }
     RestoreArchive(*vars, prefs.Store());
 
     const auto& player = vars->playerConfig;

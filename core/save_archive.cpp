@@ -4,6 +4,7 @@
 
 #include "core/archive_text.h"
 #include "core/manager_vars.hpp"
+#include "platform/engine/file_io.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 
@@ -13,6 +14,7 @@ namespace {
 constexpr std::size_t kSavedSkins = 4;
 constexpr std::size_t kSavedHulkSkills = 4;
 constexpr std::size_t kSavedAchievements = 3;
+constexpr std::size_t kArchiveItems = kSavedSkins + 3 + kSavedHulkSkills + 2 + kSavedAchievements;
 
 // Archive groups, in their order in the text.
 enum Group : std::size_t { kSkins, kSign, kHulkSkills, kProgress, kAchievements };
@@ -60,44 +62,58 @@ std::string EncodeArchive(const ManagerVars& vars) {
     return out.Text();
 }
 
-bool DecodeArchive(std::string_view text, ManagerVars& vars) {
+bool DecodeArchive(std::string_view text, ManagerVars& vars, std::size_t* restored) {
     const ArchiveReader in(text);
     auto& player = vars.playerConfig;
-    for (std::size_t i = 0; i < kSavedSkins; ++i) {
-        if (!Assign(in.Bool(kSkins, i),
-                    FieldAt(player.skinInfos, i, &ManagerVars::SkinInfo::isLock))) {
-            return false;
-        }
-    }
-    if (!Assign(in.Bool(kSign, 0), &vars.signConfig.isSign)) return false;
-    if (!Assign(in.Text(kSign, 1), &vars.signConfig.signDay)) return false;
-    if (!Assign(in.Int(kSign, 2), &vars.signConfig.signDayCount)) return false;
-    for (std::size_t i = 0; i < kSavedHulkSkills; ++i) {
-        if (!Assign(in.Bool(kHulkSkills, i),
-                    FieldAt(player.skillInfos_Hulk, i, &ManagerVars::SkillInfo::isLock))) {
-            return false;
-        }
-    }
-    if (!Assign(in.Int(kProgress, 0), &player.coin)) return false;
-    if (!Assign(in.Int(kProgress, 1), &player.maxMessionLevel)) return false;
-    for (std::size_t i = 0; i < kSavedAchievements; ++i) {
-        if (!Assign(in.Bool(kAchievements, i),
-                    FieldAt(vars.achievementInfos, i, &ManagerVars::AchievementInfo::isGet))) {
-            return false;
-        }
-    }
-    return true;
+    // Items are found by their place between separators, so a word that does not parse moves
+    // no other item: it is skipped and the rest is still read.
+    std::size_t good = 0;
+    std::size_t total = 0;
+    const auto restore = [&](bool ok) {
+        ++total;
+        good += ok;
+    };
+    for (std::size_t i = 0; i < kSavedSkins; ++i)
+        restore(Assign(in.Bool(kSkins, i),
+                       FieldAt(player.skinInfos, i, &ManagerVars::SkinInfo::isLock)));
+    restore(Assign(in.Bool(kSign, 0), &vars.signConfig.isSign));
+    restore(Assign(in.Text(kSign, 1), &vars.signConfig.signDay));
+    restore(Assign(in.Int(kSign, 2), &vars.signConfig.signDayCount));
+    for (std::size_t i = 0; i < kSavedHulkSkills; ++i)
+        restore(Assign(in.Bool(kHulkSkills, i),
+                       FieldAt(player.skillInfos_Hulk, i, &ManagerVars::SkillInfo::isLock)));
+    restore(Assign(in.Int(kProgress, 0), &player.coin));
+    restore(Assign(in.Int(kProgress, 1), &player.maxMessionLevel));
+    for (std::size_t i = 0; i < kSavedAchievements; ++i)
+        restore(Assign(in.Bool(kAchievements, i),
+                       FieldAt(vars.achievementInfos, i, &ManagerVars::AchievementInfo::isGet)));
+    if (restored) *restored = good;
+    return good == total;
 }
 
 void StoreArchive(const ManagerVars& vars, engine::PrefsStore& prefs) {
     prefs.SetString(kSaveArchiveKey, EncodeArchive(vars));
 }
 
-void RestoreArchive(ManagerVars& vars, const engine::PrefsStore& prefs) {
+void RestoreArchive(ManagerVars& vars, engine::PrefsStore& prefs) {
     if (!prefs.HasKey(kSaveArchiveKey)) return;
     const std::string stored = prefs.GetString(kSaveArchiveKey);
-    if (!DecodeArchive(stored, vars)) {
-        engine::Log::Warn("save archive \"{}\" is damaged: restored up to its first bad item",
-                          stored);
+    std::size_t restored = 0;
+    if (DecodeArchive(stored, vars, &restored)) return;
+    // The next store replaces the value, so the damaged text is kept first, byte for byte.
+    std::string error;
+    const std::filesystem::path kept = engine::KeepNewCopy(
+        prefs.File().parent_path() / (std::string(kSaveArchiveKey) + ".bad"), stored, &error);
+    if (kept.empty()) {
+        prefs.KeepUnchanged(kSaveArchiveKey);
+        engine::Log::Error(
+            "save archive is damaged ({} of {} items restored) and cannot be kept aside ({}); "
+            "it is not replaced in this run",
+            restored, kArchiveItems, error);
+        return;
     }
+    engine::Log::Warn(
+        "save archive is damaged: {} of {} items restored, the others keep their values; the "
+        "stored text is kept as {}",
+        restored, kArchiveItems, kept.string());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,14 +17,15 @@ inline constexpr const char* kSaveArchiveKey = "archiveSign";
 /// skill locks 0..3, coins and highest mission level, achievement rewards 0..2.
 std::string EncodeArchive(const ManagerVars& vars);
 
-/// Restores the saved fields of `vars` from `text`, item by item in archive order. Stops at the
-/// first item that is missing or does not parse; the fields assigned before it keep their new
-/// values, the others stay as they were. Returns true when every item was restored.
-bool DecodeArchive(std::string_view text, ManagerVars& vars);
+/// Restores the saved fields of `vars` from `text`, item by item in archive order. An item that
+/// is missing or does not parse is skipped (its field stays as it was) and the later items are
+/// still read. Returns true when every item was restored; `restored` gets how many were.
+bool DecodeArchive(std::string_view text, ManagerVars& vars, std::size_t* restored = nullptr);
 
 /// Stores the archive of `vars` in `prefs` under kSaveArchiveKey.
 void StoreArchive(const ManagerVars& vars, engine::PrefsStore& prefs);
 
-/// Restores `vars` from `prefs`: nothing without a stored value (first run); a value that
-/// does not match restores up to its first bad item, with a warning in the log.
-void RestoreArchive(ManagerVars& vars, const engine::PrefsStore& prefs);
+/// Restores `vars` from `prefs`: nothing without a stored value (first run). A damaged value
+/// restores its good items and is first kept as archiveSign.bad (.2, .3, ...) beside the prefs
+/// file, with one warning in the log; when it cannot be kept, the store keeps it unchanged.
+void RestoreArchive(ManagerVars& vars, engine::PrefsStore& prefs);

@@ -1,5 +1,7 @@
 #include "data/csv_data_object.h"
 
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "data/csv_text.h"
@@ -7,15 +9,37 @@
 
 CSVDataObject::CSVDataObject(std::string major, std::vector<Attribute> attributes,
                              std::vector<std::string> allKeys)
-    : _major(std::move(major)), _allKeys(std::move(allKeys)) {
+    : CSVDataObject(std::move(major), std::move(attributes),
+                    std::make_shared<const std::vector<std::string>>(std::move(allKeys))) {}
+
+CSVDataObject::CSVDataObject(std::string major, std::vector<Attribute> attributes, Header allKeys)
+    : _major(std::move(major)), _allKeys(allKeys ? std::move(allKeys) : EmptyHeader()) {
     _atrributesDic.reserve(attributes.size());
     // A key given twice keeps its first place and its last value, as a map assignment does.
+    // Wide rows find the repeats by hash, so a row is read in time linear in its cells.
+    std::unordered_map<std::string_view, std::size_t> places;
+    const bool wide = attributes.size() > 16;
+    if (wide) places.reserve(attributes.size());
     for (auto& [key, value] : attributes) {
-        if (Attribute* found = Find(key))
+        Attribute* found = nullptr;
+        if (wide) {
+            const auto it = places.find(key);
+            if (it != places.end()) found = &_atrributesDic[it->second];
+        } else {
+            found = Find(key);
+        }
+        if (found) {
             found->second = std::move(value);
-        else
-            _atrributesDic.emplace_back(std::move(key), std::move(value));
+            continue;
+        }
+        _atrributesDic.emplace_back(std::move(key), std::move(value));
+        if (wide) places.emplace(_atrributesDic.back().first, _atrributesDic.size() - 1);
     }
+}
+
+const CSVDataObject::Header& CSVDataObject::EmptyHeader() {
+    static const Header empty = std::make_shared<const std::vector<std::string>>();
+    return empty;
 }
 
 const CSVDataObject::Attribute* CSVDataObject::Find(const std::string& key) const {
@@ -55,7 +79,7 @@ bool CSVDataObject::SetKey(const std::string& key, const std::string& value) {
 }
 
 std::string CSVDataObject::GetFormat() const {
-    return CSVFormatOf(_allKeys);
+    return CSVFormatOf(*_allKeys);
 }
 
 std::string CSVDataObject::ToString() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,16 +8,21 @@
 /// One row of a CSV table: its primary key and the values of the other columns by key.
 class CSVDataObject {
   public:
-    using Attribute = std::pair<std::string, std::string>;  ///< (attribute key, value)
+    using Attribute = std::pair<std::string, std::string>;           ///< (attribute key, value)
+    using Header = std::shared_ptr<const std::vector<std::string>>;  ///< a table's header
 
     /// A row with its primary key, its attributes in column order and its table's header.
     CSVDataObject(std::string major, std::vector<Attribute> attributes,
                   std::vector<std::string> allKeys);
+    /// The same with a header shared with its table and the table's other rows.
+    CSVDataObject(std::string major, std::vector<Attribute> attributes, Header allKeys);
 
     /// The primary key.
     const std::string& ID() const { return _major; }
     /// The header of the row's table, the primary-key column included.
-    const std::vector<std::string>& AllKeys() const { return _allKeys; }
+    const std::vector<std::string>& AllKeys() const { return *_allKeys; }
+    /// The header as shared with the table (rows of one table share one).
+    const Header& SharedKeys() const { return _allKeys; }
 
     /// The value under the key, or "" with a logged error when the row has no such key.
     std::string GetValue(const std::string& key) const;
@@ -38,11 +44,12 @@ class CSVDataObject {
     std::size_t size() const { return _atrributesDic.size(); }
 
   private:
+    static const Header& EmptyHeader();
     const Attribute* Find(const std::string& key) const;
     Attribute* Find(const std::string& key);
 
     std::string _major;
-    std::vector<std::string> _allKeys;
+    Header _allKeys;
     std::vector<Attribute> _atrributesDic;  // few columns: a flat list keeps column order
 };
 

@@ -31,13 +31,15 @@ const std::string* RepeatedKey(const std::vector<std::string>& header,
 }  // namespace
 
 CSVTable::CSVTable(std::string name, std::vector<std::string> atrributeKeys)
-    : _name(std::move(name)), _atrributeKeys(std::move(atrributeKeys)) {}
+    : _name(std::move(name)),
+      _atrributeKeys(std::make_shared<const std::vector<std::string>>(std::move(atrributeKeys))) {}
 
 std::unique_ptr<CSVTable> CSVTable::CreateTable(std::string tableName,
                                                 std::string_view tableContent) {
     const std::string text = WithoutCarriageReturns(tableContent);
     const std::vector<std::string_view> lines = csv_text::Split(text, '\n');
-    if (lines.size() < 2) {
+    // A header alone is a table without rows, as an empty table is written.
+    if (lines.size() < 2 && lines[0].empty()) {
         engine::Log::Error("The csv file is not csv table format.");
         return nullptr;
     }
@@ -50,10 +52,12 @@ std::unique_ptr<CSVTable> CSVTable::CreateTable(std::string tableName,
         return nullptr;
     }
 
-    auto table = std::make_unique<CSVTable>(std::move(tableName), header);
+    auto table = std::make_unique<CSVTable>(std::move(tableName), std::move(header));
+    const CSVDataObject::Header& shared = table->_atrributeKeys;
+    const std::size_t columns = shared->size();
     for (std::size_t line = 1; line < lines.size(); ++line) {
         const std::vector<std::string_view> cells = csv_text::Split(lines[line], ',');
-        if (cells.size() > header.size()) {
+        if (cells.size() > columns) {
             engine::Log::Error("The line {} has more cells than the header; it is skipped.",
                                line + 1);
             continue;
@@ -63,7 +67,7 @@ std::unique_ptr<CSVTable> CSVTable::CreateTable(std::string tableName,
         for (std::size_t j = 1; j < cells.size(); ++j)
             attributes.emplace_back(keys[j], csv_text::Trim(cells[j]));
         std::string major = csv_text::Trim(cells[0]);
-        table->AddDataObject(major, CSVDataObject(major, std::move(attributes), header));
+        table->AddDataObject(major, CSVDataObject(major, std::move(attributes), shared));
     }
     return table;
 }
@@ -86,7 +90,8 @@ bool CSVTable::AddDataObject(const std::string& key, CSVDataObject row) {
         engine::Log::Error("所设对象的主键值与给定主键值不同！设置失败！");
         return false;
     }
-    if (row.GetFormat() != GetFormat()) {
+    // Rows read from text share the table's header, so the signatures match without a look.
+    if (row.SharedKeys() != _atrributeKeys && row.GetFormat() != GetFormat()) {
         engine::Log::Error("所设对象的的签名与表的签名不同！设置失败！");
         return false;
     }
@@ -129,9 +134,9 @@ void CSVTable::DeleteAllDataObject() {
 
 std::string CSVTable::GetContent() const {
     std::string content;
-    for (std::size_t j = 0; j < _atrributeKeys.size(); ++j) {
+    for (std::size_t j = 0; j < _atrributeKeys->size(); ++j) {
         if (j > 0) content += ',';
-        content += csv_text::Trim(_atrributeKeys[j]);
+        content += csv_text::Trim((*_atrributeKeys)[j]);
     }
     if (_rows.empty()) {
         engine::Log::Warn(
@@ -150,7 +155,7 @@ std::string CSVTable::GetContent() const {
 }
 
 std::string CSVTable::GetFormat() const {
-    return CSVFormatOf(_atrributeKeys);
+    return CSVFormatOf(*_atrributeKeys);
 }
 
 std::string CSVTable::ToString() const {

@@ -23,7 +23,7 @@ class CSVTable {
     /// The table's name.
     const std::string& Name() const { return _name; }
     /// The header cells in column order, as read.
-    const std::vector<std::string>& AtrributeKeys() const { return _atrributeKeys; }
+    const std::vector<std::string>& AtrributeKeys() const { return *_atrributeKeys; }
 
     /// The row under the key, or nullptr with a logged error.
     CSVDataObject* GetDataObject(const std::string& key);
@@ -51,7 +51,7 @@ class CSVTable {
 
   private:
     std::string _name;
-    std::vector<std::string> _atrributeKeys;
-    std::vector<CSVDataObject> _rows;                          // in the order added
+    CSVDataObject::Header _atrributeKeys;  // shared with the rows read from text
+    std::vector<CSVDataObject> _rows;      // in the order added
     std::unordered_map<std::string, std::size_t> _dataObjDic;  // primary key -> index in _rows
 };

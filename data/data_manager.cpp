@@ -61,7 +61,8 @@ void DataManager::Load() {
     if (!table) return;  // not a table: what was loaded before stays
     _table = std::move(table);
     svc = _table->GetContent();
-    engine::Log::Info("获取到数据{}", svc);
+    // Sizes, not the text: a table can be large.
+    engine::Log::Info("获取到数据: {} rows, {} bytes", _table->size(), svc.size());
 }
 
 bool DataManager::HasTable() const {
@@ -87,7 +88,7 @@ void DataManager::Save() {
         engine::Log::Error("The table cannot be saved: {}", error);
         return;
     }
-    engine::Log::Info("保存到数据{}", content);
+    engine::Log::Info("保存到数据: {} rows, {} bytes", _table->size(), content.size());
 }
 
 std::string DataManager::GetAllTableInfo(const std::string& key) {

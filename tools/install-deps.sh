@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs, and nothing when all are present.
+# Usage: tools/install-deps.sh [--fuzz]     (--fuzz: also clang and libFuzzer, for tools/fuzz.sh)
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
 )
+
+# Only the fuzz preset builds with clang; the tests and the game do not need it.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm-14)
+[ "${1:-}" = "--fuzz" ] && PACKAGES+=("${FUZZ_PACKAGES[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -39,6 +39,21 @@ void LocalAdNetworkSettings::Describe(TypeBuilder<LocalAdNetworkSettings>& t) {
     t.Field("seed", &LocalAdNetworkSettings::seed);
 }
 
+std::optional<Settings::Problem> LocalAdNetworkSettings::Check(const LocalAdNetworkSettings& s) {
+    constexpr double kMaxSeconds = 60;
+    if (auto p = Settings::OutOfRange("loadSeconds", s.loadSeconds, 0, kMaxSeconds)) return p;
+    if (auto p = Settings::OutOfRange("countdownSeconds", s.countdownSeconds, 0, kMaxSeconds))
+        return p;
+    if (auto p = Settings::OutOfRange("closeEarlySeconds", s.closeEarlySeconds, 0, kMaxSeconds))
+        return p;
+    if (auto p = Settings::OutOfRange("defaultFillRate", s.defaultFillRate, 0, 1)) return p;
+    for (std::size_t i = 0; i < s.fillRates.size(); ++i) {
+        const std::string field = "fillRates/" + std::to_string(i) + "/rate";
+        if (auto p = Settings::OutOfRange(field, s.fillRates[i].rate, 0, 1)) return p;
+    }
+    return std::nullopt;
+}
+
 std::optional<AdViewer> ParseAdViewer(std::string_view text) {
     if (text == "house") return AdViewer::House;
     if (text == "watch") return AdViewer::Watch;

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/ads/ad_clock.h"
 #include "platform/ads/ads.h"
+#include "platform/settings/settings.h"
 
 namespace engine {
 
@@ -30,6 +32,8 @@ struct LocalAdNetworkSettings {
     std::vector<AdFillRate> fillRates;  ///< per unit id; the first entry for an id counts
     int seed = 1;                       ///< seed of the fill draws, for repeatable runs
     static void Describe(TypeBuilder<LocalAdNetworkSettings>& t);
+    /// Delays within 0..60 s, fill rates within 0..1.
+    static std::optional<Settings::Problem> Check(const LocalAdNetworkSettings& s);
 };
 
 /// An ad network inside the game: answers loads after a delay, filled by the unit id's fill

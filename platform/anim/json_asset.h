@@ -3,6 +3,7 @@
 // any mistake logged as one line naming the file.
 
 #include "platform/engine/file_io.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/load_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
@@ -29,7 +30,7 @@ std::shared_ptr<T> LoadJsonAsset(const char* kind, const std::string& name,
         return nullptr;
     }
     try {
-        return parse(nlohmann::json::parse(*text), AssetPath(relative));
+        return parse(ParseJsonText(*text, AssetPath(relative)), AssetPath(relative));
     } catch (const nlohmann::json::exception& e) {
         Log::Error("{}: {}", AssetPath(relative), e.what());
     } catch (const LoadError& e) {

@@ -5,6 +5,7 @@
 #include "platform/audio/synth.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/file_io.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/load_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
@@ -29,7 +30,8 @@ std::shared_ptr<AudioClip> LoadSoundClip(const std::string& name) {
         return nullptr;
     }
     try {
-        const SoundRecipe recipe = ReadSoundRecipe(nlohmann::json::parse(*text), AssetPath(file));
+        const SoundRecipe recipe =
+            ReadSoundRecipe(ParseJsonText(*text, AssetPath(file)), AssetPath(file));
         return std::make_shared<AudioClip>(name, SynthesizeRecipe(recipe), recipe.loop);
     } catch (const nlohmann::json::exception& e) {
         Log::Error("sound \"{}\": {}: {}", name, AssetPath(file), e.what());

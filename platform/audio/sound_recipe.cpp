@@ -1,5 +1,6 @@
 #include "platform/audio/sound_recipe.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -73,6 +74,38 @@ void CheckLayer(JsonLocation& at, const SoundLayer& l) {
         CheckRange(at, "duration", n.duration, 0.001, 600, true);
         CheckRange(at, "gain", n.gain, 0, 4);
     }
+}
+
+// Each value in range can still add up, through repeats and notes, to a sound of hours or to
+// hours of voices to render: bounded so that a recipe cannot stall the loading or exhaust memory.
+void CheckWork(JsonLocation& at, const SoundRecipe& recipe) {
+    constexpr double kMaxSoundSeconds = 600;
+    constexpr double kMaxVoiceSeconds = 1200;
+    double end = 0;
+    double voices = 0;
+    for (const SoundLayer& l : recipe.layers) {
+        const double tail = l.envelope.release;
+        double lastNote = l.duration;
+        double noteSeconds = l.duration + tail;
+        if (!l.notes.empty()) {
+            lastNote = 0;
+            noteSeconds = 0;
+            for (const SoundNote& n : l.notes) {
+                const double gate = n.duration > 0 ? n.duration : l.duration;
+                lastNote = std::max(lastNote, double(n.at) + gate);
+                noteSeconds += gate + tail;
+            }
+        }
+        end = std::max(end, l.start + double(l.repeat - 1) * l.interval + lastNote + tail);
+        voices += double(l.repeat) * noteSeconds;
+    }
+    PathScope layers(at, "layers");
+    if (recipe.length <= 0 && end > kMaxSoundSeconds)
+        at.Fail(
+            fmt::format("the sound would last {:.0f} s; at most {:.0f} s", end, kMaxSoundSeconds));
+    if (voices > kMaxVoiceSeconds)
+        at.Fail(fmt::format("its notes add up to {:.0f} s of voices; at most {:.0f} s", voices,
+                            kMaxVoiceSeconds));
 }
 
 }  // namespace
@@ -176,11 +209,14 @@ SoundRecipe ReadSoundRecipe(const nlohmann::json& json, std::string_view fileNam
         PathScope scope(at, "length");
         at.Fail("a looping sound needs a length");
     }
-    PathScope layers(at, "layers");
-    for (size_t i = 0; i < recipe.layers.size(); ++i) {
-        PathScope item(at, i);
-        CheckLayer(at, recipe.layers[i]);
+    {
+        PathScope layers(at, "layers");
+        for (size_t i = 0; i < recipe.layers.size(); ++i) {
+            PathScope item(at, i);
+            CheckLayer(at, recipe.layers[i]);
+        }
     }
+    CheckWork(at, recipe);
     return recipe;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/engine/transform.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -12,7 +13,11 @@ using nlohmann::json;
 
 float ReadNumber(const json& j, std::string_view expected, ReadContext& ctx) {
     if (!j.is_number()) ctx.at.Expected(expected, j);
-    return j.get<float>();
+    const double v = j.get<double>();
+    // Beyond the range of a float the value would turn into infinity (or worse).
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+        ctx.at.Expected(std::string(expected) + " within the range of a float", j);
+    return static_cast<float>(v);
 }
 
 // Reads N floats from [a, b, ...] or {"x": a, ...} (keys from `names`).

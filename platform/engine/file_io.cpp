@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -66,6 +67,80 @@ bool WriteAll(int fd, std::string_view content) {
 
 }  // namespace
 
+namespace {
+
+// `base`, then `base.2`, `base.3`, ...
+std::filesystem::path NumberedName(const std::filesystem::path& base, unsigned n) {
+    return n <= 1 ? base : std::filesystem::path(base.string() + "." + std::to_string(n));
+}
+
+// Tries `place` on the numbered names in turn while the name is taken.
+template <class Place>
+std::filesystem::path FirstFreeName(const std::filesystem::path& base, Place place) {
+    for (unsigned n = 1; n != 0; ++n) {
+        const std::filesystem::path name = NumberedName(base, n);
+        if (place(name)) return name;
+        if (errno != EEXIST) return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+void FlushFolder(const std::filesystem::path& file) {
+    std::filesystem::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+}  // namespace
+
+std::filesystem::path KeepNewCopy(const std::filesystem::path& base, std::string_view content,
+                                  std::string* error) {
+    int fd = -1;
+    const std::filesystem::path name = FirstFreeName(base, [&](const std::filesystem::path& n) {
+        fd = ::open(n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        return fd >= 0;
+    });
+    if (name.empty()) {
+        Fail(error, "cannot create a copy named after " + base.string());
+        return {};
+    }
+    if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        ::unlink(name.c_str());
+        errno = saved;
+        Fail(error, "cannot write " + name.string());
+        return {};
+    }
+    if (::close(fd) != 0) {
+        Fail(error, "cannot close " + name.string());
+        return {};
+    }
+    FlushFolder(name);
+    return name;
+}
+
+std::filesystem::path MoveToNewName(const std::filesystem::path& file,
+                                    const std::filesystem::path& base, std::string* error) {
+    // A hard link never replaces a file; where there are none, renaming with no-replace.
+    const std::filesystem::path name = FirstFreeName(base, [&](const std::filesystem::path& n) {
+        if (::link(file.c_str(), n.c_str()) == 0) return ::unlink(file.c_str()) == 0;
+        if (errno == EEXIST) return false;
+        return ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, n.c_str(), RENAME_NOREPLACE) == 0;
+    });
+    if (name.empty()) {
+        Fail(error, "cannot move " + file.string() + " aside");
+        return {};
+    }
+    FlushFolder(name);
+    return name;
+}
+
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content,
                      std::string* error) {
     const std::filesystem::path temp = file.string() + ".tmp";
@@ -85,13 +160,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
         errno = saved;
         return Fail(error, "cannot replace " + file.string());
     }
-    std::filesystem::path dir = file.parent_path();
-    if (dir.empty()) dir = ".";
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    FlushFolder(file);
     return true;
 }
 

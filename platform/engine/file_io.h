@@ -22,4 +22,15 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& file);
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content,
                      std::string* error = nullptr);
 
+/// Keeps `content` in a new file named `base`, or `base.2`, `base.3` and so on: the first name
+/// that is free, so that no earlier copy is ever replaced. The name used, or an empty path (and
+/// *error) when it cannot be written.
+std::filesystem::path KeepNewCopy(const std::filesystem::path& base, std::string_view content,
+                                  std::string* error = nullptr);
+/// Moves `file` to the first free name of `base`, `base.2`, ... in the same way; an empty path
+/// (and *error) when it cannot be moved.
+std::filesystem::path MoveToNewName(const std::filesystem::path& file,
+                                    const std::filesystem::path& base,
+                                    std::string* error = nullptr);
+
 }  // namespace engine

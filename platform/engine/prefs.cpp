@@ -1,11 +1,14 @@
 #include "platform/engine/prefs.h"
 
 #include "platform/engine/file_io.h"
+#include "platform/engine/json_text.h"
+#include "platform/engine/load_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -19,7 +22,7 @@ namespace {
 std::string ParsePrefs(const std::string& text,
                        std::map<std::string, std::string, std::less<>>& out, std::string& dropped) {
     try {
-        const nlohmann::json j = nlohmann::json::parse(text);
+        const nlohmann::json j = ParseJsonText(text, "prefs.json");
         if (!j.is_object()) return "it is not a JSON object";
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (!it.value().is_string()) {
@@ -29,25 +32,25 @@ std::string ParsePrefs(const std::string& text,
             out[it.key()] = it.value().get<std::string>();
         }
         return {};
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const LoadError& e) {
         return e.what();
     }
 }
 
-// Moves (or copies) an unreadable prefs file to FILE.bad (or FILE.bad.2, ... when earlier ones
-// are there); the new name, or "" when it could not be kept.
-std::filesystem::path KeepAside(const std::filesystem::path& file, bool copy) {
-    std::error_code ec;
-    std::filesystem::path bad = file.string() + ".bad";
-    for (int n = 2; std::filesystem::exists(bad, ec) && n < 1000; ++n) {
-        bad = file.string() + ".bad." + std::to_string(n);
+// The file is JSON, which holds UTF-8 text only.
+bool IsUtf8(std::string_view text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
     }
-    if (copy) {
-        std::filesystem::copy_file(file, bad, ec);
-    } else {
-        std::filesystem::rename(file, bad, ec);
-    }
-    return ec ? std::filesystem::path() : bad;
+}
+
+// The name an unreadable prefs file is kept under: FILE.bad, or FILE.bad.2, FILE.bad.3, ...
+// when earlier ones are there; none is ever replaced.
+std::filesystem::path BadName(const std::filesystem::path& file) {
+    return file.string() + ".bad";
 }
 
 }  // namespace
@@ -60,7 +63,7 @@ PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
     const std::string problem = text ? ParsePrefs(*text, values_, dropped) : "it cannot be opened";
     if (problem.empty() && dropped.empty()) return;
     if (problem.empty()) {
-        const std::filesystem::path copy = KeepAside(file_, true);
+        const std::filesystem::path copy = KeepNewCopy(BadName(file_), *text);
         readOnly_ = copy.empty();
         Log::Warn("prefs file {}: the values of {} are not strings and are left out; {}",
                   file_.string(), dropped,
@@ -69,7 +72,7 @@ PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
         return;
     }
     values_.clear();
-    const std::filesystem::path bad = KeepAside(file_, false);
+    const std::filesystem::path bad = MoveToNewName(file_, BadName(file_));
     if (bad.empty()) {
         // Saving now would replace the only copy of what the file holds.
         readOnly_ = true;
@@ -92,12 +95,27 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view fallbac
     return it == values_.end() ? std::string(fallback) : it->second;
 }
 
+void PrefsStore::KeepUnchanged(std::string_view key) {
+    if (!Kept(key)) keptKeys_.emplace_back(key);
+}
+
+bool PrefsStore::Kept(std::string_view key) const {
+    return std::find(keptKeys_.begin(), keptKeys_.end(), key) != keptKeys_.end();
+}
+
 bool PrefsStore::SetString(std::string_view key, std::string_view value) {
+    if (Kept(key)) return false;
+    if (!IsUtf8(key) || !IsUtf8(value)) {
+        Log::Error("prefs: the value of \"{}\" is not UTF-8 text and is not stored",
+                   IsUtf8(key) ? key : std::string_view("?"));
+        return false;
+    }
     values_[std::string(key)] = std::string(value);
     return Save();
 }
 
 bool PrefsStore::DeleteKey(std::string_view key) {
+    if (Kept(key)) return false;
     auto it = values_.find(key);
     if (it == values_.end()) return true;
     values_.erase(it);
@@ -105,23 +123,26 @@ bool PrefsStore::DeleteKey(std::string_view key) {
 }
 
 bool PrefsStore::DeleteAll() {
-    values_.clear();
+    for (auto it = values_.begin(); it != values_.end();) {
+        it = Kept(it->first) ? std::next(it) : values_.erase(it);
+    }
     return Save();
 }
 
 bool PrefsStore::Save() {
-    if (readOnly_) {
-        Log::Error("prefs not saved: {} could not be moved aside", file_.string());
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::object();
-    for (const auto& [key, value] : values_) j[key] = value;
     std::string error;
-    if (!WriteFileAtomic(file_, j.dump(2) + "\n", &error)) {
-        Log::Error("prefs not saved: {}", error);
-        return false;
+    if (readOnly_) {
+        error = file_.string() + " could not be moved aside";
+    } else {
+        nlohmann::json j = nlohmann::json::object();
+        for (const auto& [key, value] : values_) j[key] = value;
+        if (WriteFileAtomic(file_, j.dump(2) + "\n", &error)) return true;
     }
-    return true;
+    // Saves repeat all through a run: the first failure is told, the others only counted.
+    if (failedSaves_++ == 0)
+        Log::Error("prefs not saved: {}; what changes in this run may be lost", error);
+    lastSaveError_ = std::move(error);
+    return false;
 }
 
 namespace Prefs {

@@ -1,6 +1,7 @@
 #include "platform/engine/record_io.h"
 
 #include "platform/engine/file_io.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/paths.h"
 
 namespace engine {
@@ -9,11 +10,7 @@ nlohmann::json ReadAssetJson(std::string_view relative) {
     const std::string file = "assets/" + std::string(relative);
     std::optional<std::string> text = ReadAssetText(relative);
     if (!text) throw LoadError(file + ": cannot be read (" + AssetPath(relative) + ")");
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LoadError(file + ": malformed JSON: " + e.what());
-    }
+    return ParseJsonText(*text, file);
 }
 
 namespace {

@@ -36,11 +36,15 @@ SceneBuild::SceneBuild(World& world, std::string file, json document, Kind kind)
         PathScope scope(at, "objects");
         rootList_ = &document_["objects"];
         if (!rootList_->is_array()) at.Expected("array of objects", *rootList_);
-        for (const json& o : *rootList_) total_ += CountObjects(o);
+        for (size_t i = 0; i < rootList_->size(); ++i) {
+            PathScope index(at, i);
+            total_ += CountObjects((*rootList_)[i], 1);
+        }
     } else {
         CheckKeys(document_, {"object"}, "a template", at);
         if (!document_.contains("object")) at.Fail("a template needs \"object\": { ... }");
-        total_ = CountObjects(document_["object"]);
+        PathScope scope(at, "object");
+        total_ = CountObjects(document_["object"], 1);
     }
 }
 
@@ -48,12 +52,19 @@ SceneBuild::~SceneBuild() {
     for (SceneObject* root : roots_) world_.DeleteDetached(root);
 }
 
-size_t SceneBuild::CountObjects(const json& object) {
+size_t SceneBuild::CountObjects(const json& object, size_t depth) {
+    // Building recurses once per level, so the depth is checked before anything is built.
+    if (depth > kMaxObjectDepth)
+        ctx_.at.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     size_t n = 1;
     if (object.is_object()) {
         auto children = object.find("children");
         if (children != object.end() && children->is_array()) {
-            for (const json& c : *children) n += CountObjects(c);
+            PathScope scope(ctx_.at, "children");
+            for (size_t i = 0; i < children->size(); ++i) {
+                PathScope index(ctx_.at, i);
+                n += CountObjects((*children)[i], depth + 1);
+            }
         }
     }
     return n;

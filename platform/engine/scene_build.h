@@ -21,10 +21,10 @@
 //                  "tag", "layer", "active", "static" and "transform" override it,
 //                  "components" and "children" add to it, "staticChildren" covers both }
 //
-// Every key is optional except "type"; unknown keys are errors. Ids are integers unique in the
-// file, shared by objects and components. A reference field holds the id of an object or
-// component (a component field may name an object: its first component of the field's type),
-// or null. Asset fields hold names; a template named by a field must load (other kinds of asset
+// Every key is optional except "type"; unknown keys are errors. Objects nest at most
+// kMaxObjectDepth levels deep. Ids are integers unique in the file, shared by objects and
+// components. A reference field holds the id of an object or component (a component field may
+// name an object: its first component of the field's type), or null. Asset fields hold names; a template named by a field must load (other kinds of asset
 // may belong to services that come later, so their names are kept as they are).
 
 #include "platform/engine/type_info.h"
@@ -43,6 +43,8 @@ class Component;
 
 class SceneBuild : public RefSink {
   public:
+    /// Deepest nesting of objects in one file ("children" inside "children" ...).
+    static constexpr size_t kMaxObjectDepth = 256;
     enum class Kind { Scene, Template };
     /// Checks the document's outline; throws LoadError.
     SceneBuild(World& world, std::string file, nlohmann::json document, Kind kind);
@@ -87,7 +89,7 @@ class SceneBuild : public RefSink {
     void RegisterId(const nlohmann::json& j, Entry entry);
     void Resolve();
     void CheckTemplates();
-    static size_t CountObjects(const nlohmann::json& object);
+    size_t CountObjects(const nlohmann::json& object, size_t depth);
 
     World& world_;
     ReadContext ctx_;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/file_io.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/load_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
@@ -48,7 +49,7 @@ std::shared_ptr<Material> LoadMaterial(const std::string& name) {
         return nullptr;
     }
     try {
-        const nlohmann::json json = nlohmann::json::parse(*text);
+        const nlohmann::json json = ParseJsonText(*text, AssetPath(file));
         MaterialDesc desc;
         ReadContext ctx(AssetPath(file));
         ReadFields(TypeOf<MaterialDesc>(), json, &desc, ctx);

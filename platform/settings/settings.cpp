@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/file_io.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 
@@ -18,10 +19,9 @@ Layer Parse(std::string file, const std::optional<std::string>& text, bool requi
     }
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& error) {
-        Log::Error("settings: {} does not parse ({}); its values are not used", layer.file,
-                   error.what());
+        root = ParseJsonText(*text, layer.file);
+    } catch (const LoadError& error) {
+        Log::Error("settings: {}; its values are not used", error.what());
         return layer;
     }
     if (!root.is_object()) {
@@ -76,6 +76,16 @@ const nlohmann::json* Section(const Layer& layer, std::string_view section) {
         return nullptr;
     }
     return &*it;
+}
+
+std::optional<Problem> OutOfRange(std::string field, double value, double lo, double hi) {
+    if (value >= lo && value <= hi) return std::nullopt;
+    return Problem{std::move(field), fmt::format("expected {} to {}, got {}", lo, hi, value)};
+}
+
+void Refuse(const Layer& layer, std::string_view section, const Problem& problem) {
+    Log::Error("settings: {}: at /{}/{}: {}; ignored, the default stays", layer.file, section,
+               problem.field, problem.what);
 }
 
 bool ReadKey(const TypeInfo& type, const Layer& layer, std::string_view section,

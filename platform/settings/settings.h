@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,18 @@ const Layer& Overrides();
 /// Forgets the files read so far (after the data folder changed, in tests).
 void Reload();
 
+/// A value that reads but cannot be used: the field's path inside its section ("loadSeconds",
+/// "fillRates/2/rate") and what it must be. A settings record may say so with
+/// `static std::optional<Settings::Problem> Check(const T&)`.
+struct Problem {
+    std::string field;
+    std::string what;
+};
+/// The problem of a number outside lo..hi (or not finite), or nothing.
+std::optional<Problem> OutOfRange(std::string field, double value, double lo, double hi);
+/// Logs a refused value with its file and field.
+void Refuse(const Layer& layer, std::string_view section, const Problem& problem);
+
 /// The section's object in a layer, or null with a logged error when it is not an object.
 const nlohmann::json* Section(const Layer& layer, std::string_view section);
 /// Reads one key of a section into `record`; false with a logged error naming the file and the
@@ -52,8 +65,14 @@ T ReadSettings(std::string_view section) {
         if (!values) continue;
         for (const auto& [key, value] : values->items()) {
             T candidate = record;
-            if (Settings::ReadKey(TypeOf<T>(), *layer, section, key, value, &candidate))
-                record = std::move(candidate);
+            if (!Settings::ReadKey(TypeOf<T>(), *layer, section, key, value, &candidate)) continue;
+            if constexpr (requires { T::Check(candidate); }) {
+                if (const std::optional<Settings::Problem> problem = T::Check(candidate)) {
+                    Settings::Refuse(*layer, section, *problem);
+                    continue;
+                }
+            }
+            record = std::move(candidate);
         }
     }
     return record;

@@ -42,6 +42,14 @@ TEST_F(SoundRecipeTest, BadRecipesAreReportedInOneLineNamingTheSoundAndTheItem) 
         {"no layers", R"({"layers": []})", "at /layers: a sound needs at least one layer"},
         {"loop without length", R"({"loop": true, "layers": [{}]})", "at /length"},
         {"not JSON", R"({"layers": [)", "sounds/Broken.json"},
+        {"number beyond a double", R"({"layers": [{"gain": 1e999}]})",
+         "at /layers/0/gain: malformed JSON"},
+        // Values each in range that add up to hours of sound or of voices to render.
+        {"hours long", R"({"layers": [{"start": 600, "repeat": 4096, "interval": 600}]})",
+         "at /layers: the sound would last 2457600 s; at most 600 s"},
+        {"hours of voices",
+         R"({"length": 1, "loop": true, "layers": [{"duration": 600, "repeat": 4096}]})",
+         "at /layers: its notes add up to 2457641 s of voices; at most 1200 s"},
     };
     for (const BadRecipe& c : cases) {
         SCOPED_TRACE(c.what);

@@ -204,20 +204,25 @@ TEST(ManagerVarsLoad, SharedInstanceFailsLoudlyOnABadAsset) {
     std::filesystem::create_directories(dir);
     auto tree = MinimalManager();
     tree["playerConfig"].erase("playerCirValueLvUp");
-    std::ofstream(dir / "Manager.json") << tree.dump(2);
+    std::string overflow = MinimalManager().dump();
+    overflow.replace(overflow.find("\"defcultHP\":100"), 15, "\"defcultHP\":1e400");
+    const std::pair<std::string, const char*> cases[] = {
+        {tree.dump(2),
+         "assets/Manager.json: at /playerConfig/playerCirValueLvUp: required table is missing"},
+        {overflow, "assets/Manager.json: at /playerConfig/defcultHP: malformed JSON"},
+    };
 
     engine::SetAssetRoot(dir.string());
-    std::string message;
-    try {
-        ManagerVars::ReloadForTests();
-    } catch (const engine::LoadError& error) {
-        message = error.what();
+    for (const auto& [text, wanted] : cases) {
+        std::ofstream(dir / "Manager.json") << text;
+        std::string message;
+        try {
+            ManagerVars::ReloadForTests();
+        } catch (const engine::LoadError& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(wanted), std::string::npos) << message;
     }
-    EXPECT_NE(
-        message.find(
-            "assets/Manager.json: at /playerConfig/playerCirValueLvUp: required table is missing"),
-        std::string::npos)
-        << message;
 
     engine::SetAssetRoot(root);
     std::filesystem::remove_all(dir);

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -153,7 +155,7 @@ TEST_F(PrintSaveTest, ShowsAStoredArchive) {
     EXPECT_EQ(empty["signConfig.signDay"], "");
 }
 
-TEST_F(PrintSaveTest, DamagedArchiveShowsWhatRestoresBeforeTheFirstBadItem) {
+TEST_F(PrintSaveTest, DamagedArchiveShowsEveryItemThatRestores) {
     const json authored = Parse(PrintSave().out);
     const json noLocks = json::parse("[false, false, false, false]");
     json twoSkins = authored["skinInfos.isLock"];
@@ -166,10 +168,16 @@ TEST_F(PrintSaveTest, DamagedArchiveShowsWhatRestoresBeforeTheFirstBadItem) {
     json skills = signedIn;
     skills["signConfig.signDayCount"] = 2;
     skills["skillInfos_Hulk.isLock"] = noLocks;
+    skills["playerConfig.maxMessionLevel"] = 6;
+    skills["achievementInfos.isGet"] = json::parse("[true, true, true]");
+    json noCount = skills;
+    noCount.erase("signConfig.signDayCount");
+    noCount["playerConfig.coin"] = 5;
     json progress = skills;
     progress["playerConfig.coin"] = 5;
-    progress["playerConfig.maxMessionLevel"] = 6;
-    progress["achievementInfos.isGet"] = firstReward;
+    json twoRewards = firstReward;
+    twoRewards[2] = true;
+    progress["achievementInfos.isGet"] = twoRewards;
 
     struct Case {
         const char* archive;
@@ -180,8 +188,9 @@ TEST_F(PrintSaveTest, DamagedArchiveShowsWhatRestoresBeforeTheFirstBadItem) {
         {"Yes", json::object()},
         {"False-False", {{"skinInfos.isLock", twoSkins}}},
         {"False-False-False-False", {{"skinInfos.isLock", noLocks}}},
+        // A bad item is skipped; the items after it are still in their places.
         {"False-False-False-False_True-2021:02:03-x_False-False-False-False_5-6_True-True-True",
-         signedIn},
+         noCount},
         {"False-False-False-False_True-2021:02:03-2_False-False-False-False_99999999999-6_True-"
          "True-True",
          skills},
@@ -231,6 +240,59 @@ TEST_F(PrintSaveTest, HeadlessRunRestoresAndStoresTheArchive) {
     json save = Parse(PrintSave().out);
     save.erase("archiveSign");
     EXPECT_EQ(save, expected);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The damaged text is kept aside before the run stores over it, the log says so once, and the
+// next run keeps that log as log.old.txt.
+TEST_F(PrintSaveTest, DamagedSaveIsKeptAsideAndThePreviousLogStays) {
+    const std::string damaged = "False-False-False-False_True-2024:05:01-x_1";
+    std::ofstream(dir_ / "prefs.json") << json{{"archiveSign", damaged}}.dump();
+    ASSERT_EQ(Herocity("--headless --frames 3").exitCode, 0);
+    std::ifstream keptFile(dir_ / "archiveSign.bad", std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(keptFile)), {});
+    EXPECT_EQ(kept, damaged);
+    EXPECT_NE(json::parse(ReadPrefs())["archiveSign"], damaged);
+    std::ifstream firstLog(dir_ / "log.txt");
+    const std::string first((std::istreambuf_iterator<char>(firstLog)), {});
+    EXPECT_EQ(Occurrences(first, "save archive is damaged"), 1u) << first;
+    EXPECT_EQ(Occurrences(first, "archiveSign.bad"), 1u) << first;
+
+    ASSERT_EQ(Herocity("--headless --frames 3").exitCode, 0);
+    std::ifstream oldLog(dir_ / "log.old.txt");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(oldLog)), {}), first);
+    EXPECT_FALSE(fs::exists(dir_ / "archiveSign.bad.2"));
+}
+
+// A prefs file that is there but cannot be read, or a data folder that is a file, is an error,
+// not a fresh save.
+TEST_F(PrintSaveTest, UnreadablePrefsOrDataFolderFailsTheInspection) {
+    fs::create_directories(dir_ / "prefs.json");
+    ProcessResult run = Herocity("--print-save", true);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.out.find("prefs.json is a folder"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("archiveSign"), std::string::npos) << run.out;
+
+    const fs::path file = dir_ / "plain-file";
+    std::ofstream(file) << "x";
+    const std::string command = std::string("'") + HEROCITY_BINARY_DIR + "/herocity' --data-dir '" +
+                                file.string() + "' --print-save >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+}
+
+// Every save of a run fails (the prefs file cannot be replaced): said once when it happens and
+// once at the end.
+TEST_F(PrintSaveTest, RunWhoseSavesFailSaysSoOnceAndAtTheEnd) {
+    fs::create_directories(dir_ / "prefs.json.tmp");  // the atomic write's temporary name
+    const ProcessResult run = Herocity("--headless --frames 3", true);
+    EXPECT_EQ(Occurrences(run.out, "prefs not saved"), 1u) << run.out;
+    EXPECT_EQ(Occurrences(run.out, "of this run failed"), 1u) << run.out;
 }
 
 // A configuration asset that cannot be used stops both the game and the inspection, naming the

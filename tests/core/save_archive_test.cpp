@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "core/manager_vars.hpp"
+#include "platform/engine/file_io.h"
+#include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
 
 namespace {
 
@@ -80,15 +86,16 @@ TEST(SaveArchive, RestoresAStoredValue) {
     EXPECT_FALSE(vars.achievementInfos[2].isGet);
 }
 
-// A bad value restores up to its first bad item; the result is shown as the archive that the
-// next store would write, starting from kFresh.
+// A bad value restores every item that parses, each in its place between the separators; a bad
+// or missing item keeps its field. The result is shown as the archive that the next store would
+// write, starting from kFresh.
 struct Malformed {
     const char* stored;
     bool complete;
     const char* after;
 };
 
-TEST(SaveArchive, MalformedValuesRestoreUpToTheFirstBadItem) {
+TEST(SaveArchive, MalformedValuesRestoreEveryGoodItem) {
     const Malformed cases[] = {
         {"", false, kFresh},
         {"garbage", false, kFresh},
@@ -97,19 +104,19 @@ TEST(SaveArchive, MalformedValuesRestoreUpToTheFirstBadItem) {
         {"False-False-False-False", false,
          "False-False-False-False_False-2020:01:01-9_True-True-True-True_77-1_False-False-False"},
         {"Yes-False-False-False_True-d-1_False-False-False-False_5-5_True-True-True", false,
-         kFresh},
+         "True-False-False-False_True-d-1_False-False-False-False_5-5_True-True-True"},
         {"tRUE-false-FALSE-True_true-2021:02:03-4_false-TRUE-true-True_5-6_true-False-TRUE", true,
          "True-False-False-True_True-2021:02:03-4_False-True-True-True_5-6_True-False-True"},
         {"False-False-False-False_True-2021:02:03-2147483648_False-False-False-False_5-6_True-"
          "True-True",
          false,
-         "False-False-False-False_True-2021:02:03-9_True-True-True-True_77-1_False-False-False"},
+         "False-False-False-False_True-2021:02:03-9_False-False-False-False_5-6_True-True-True"},
         {"False-False-False-False_True-x-1_False-False-False-False_99999999999-6_True-True-True",
-         false, "False-False-False-False_True-x-1_False-False-False-False_77-1_False-False-False"},
+         false, "False-False-False-False_True-x-1_False-False-False-False_77-6_True-True-True"},
         {"False-False-False-False_True-x-1_False-False-False-False_12a-6_True-True-True", false,
-         "False-False-False-False_True-x-1_False-False-False-False_77-1_False-False-False"},
+         "False-False-False-False_True-x-1_False-False-False-False_77-6_True-True-True"},
         {"False-False-False-False_True-x-1_False-False-False-False_300-_True-True-True", false,
-         "False-False-False-False_True-x-1_False-False-False-False_300-1_False-False-False"},
+         "False-False-False-False_True-x-1_False-False-False-False_300-1_True-True-True"},
         {"False-False-False-False_True-x-1_False-False-False-False_300-2_True-True", false,
          "False-False-False-False_True-x-1_False-False-False-False_300-2_True-True-False"},
         // Extra items and groups are ignored; white space and a plus sign still parse.
@@ -150,6 +157,41 @@ TEST(SaveArchive, ShortTablesAreSkippedNotOverrun) {
         "False-False-False-False_True-x-1_False-False-False-False_300-2_True-True-True", vars));
     EXPECT_FALSE(vars.playerConfig.skinInfos[1].isLock);
     EXPECT_EQ(vars.playerConfig.coin, 300);
+}
+
+// A damaged save is copied aside before the next store replaces it, and said once.
+TEST(SaveArchive, DamagedValueIsKeptAsideBeforeItIsReplaced) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("herocity-damaged-save-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string damaged = "False-True-Tru\u00e9_True-2024:05:01-3_x";
+    const std::string second = "False-False-False-False_zz";
+    for (const std::string& stored : {damaged, second}) {
+        engine::PrefsStore prefs(dir / "prefs.json");
+        ASSERT_TRUE(prefs.SetString(kSaveArchiveKey, stored));
+        ManagerVars vars = FreshVars();
+        engine::LogCapture log;
+        RestoreArchive(vars, prefs);
+        EXPECT_EQ(log.Lines().size(), 1u) << stored;
+        EXPECT_TRUE(log.Contains("save archive is damaged")) << stored;
+        StoreArchive(vars, prefs);
+        EXPECT_EQ(prefs.GetString(kSaveArchiveKey), EncodeArchive(vars));
+    }
+    EXPECT_EQ(engine::ReadFileText(dir / "archiveSign.bad"), damaged);
+    EXPECT_EQ(engine::ReadFileText(dir / "archiveSign.bad.2"), second);
+    fs::remove_all(dir);
+
+    // Where no copy can be made, the damaged value is not replaced in this run.
+    engine::LogCapture quiet;
+    engine::PrefsStore nowhere(dir / "missing" / "prefs.json");
+    nowhere.SetString(kSaveArchiveKey, damaged);  // kept in memory only
+    ManagerVars vars = FreshVars();
+    RestoreArchive(vars, nowhere);
+    StoreArchive(vars, nowhere);
+    EXPECT_EQ(nowhere.GetString(kSaveArchiveKey), damaged);
+    EXPECT_TRUE(quiet.Contains("it is not replaced in this run"));
 }
 
 }  // namespace

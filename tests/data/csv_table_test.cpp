@@ -17,12 +17,38 @@ std::vector<std::string> Keys(const CSVTable& table) {
     return keys;
 }
 
-TEST(CSVTable, TextWithoutARowIsRefused) {
-    for (const char* text : {"", "id,name", "id,name\r"}) {
+TEST(CSVTable, EmptyTextIsRefusedAndAHeaderAloneIsATableWithoutRows) {
+    for (const char* text : {"", "\r"}) {
         engine::LogCapture log;
         EXPECT_EQ(CSVTable::CreateTable("T", text), nullptr) << text;
         EXPECT_TRUE(log.Contains("The csv file is not csv table format.")) << text;
     }
+    // What an empty table writes reads back as the same empty table.
+    for (const char* text : {"id,name", "id,name\r"}) {
+        engine::LogCapture log;
+        auto table = CSVTable::CreateTable("T", text);
+        ASSERT_NE(table, nullptr) << text;
+        EXPECT_EQ(table->size(), 0u);
+        EXPECT_EQ(table->AtrributeKeys(), (std::vector<std::string>{"id", "name"}));
+        auto again = CSVTable::CreateTable("T", table->GetContent());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetContent(), "id,name");
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << text;
+    }
+}
+
+// Rows read from text share their table's header rather than each holding a copy of it.
+TEST(CSVTable, WideTableRowsShareOneHeader) {
+    std::string text = "id";
+    for (int j = 1; j < 20000; ++j) text += ",c" + std::to_string(j);
+    for (int i = 0; i < 2000; ++i) text += "\n" + std::to_string(i) + (i % 2 ? ",x,y" : "");
+    engine::LogCapture log;
+    auto table = CSVTable::CreateTable("T", text);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->size(), 2000u);
+    for (const CSVDataObject& row : *table) ASSERT_EQ(&row.AllKeys(), &table->AtrributeKeys());
+    EXPECT_EQ(table->GetDataObject("1")->GetValue("c2"), "y");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 TEST(CSVTable, TrailingLineBreaksGiveAnEmptyKeyThenADuplicate) {

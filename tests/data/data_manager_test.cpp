@@ -60,9 +60,12 @@ TEST_F(DataManagerTest, LoadsOnCreationAndSavesAfterEveryChange) {
     DataManager* manager = Create();
     const std::string loaded = "编号,姓名,年龄,性别\n1001,张三,20,男\n";
     EXPECT_EQ(manager->svc, loaded);
-    EXPECT_TRUE(log.Contains("获取到数据" + loaded));
+    // The log gives sizes: a table's text can be large.
+    const std::string sizes = ": 2 rows, " + std::to_string(loaded.size()) + " bytes";
+    EXPECT_TRUE(log.Contains("获取到数据" + sizes));
     EXPECT_TRUE(log.Contains("未找到路径, 已自动创建"));
-    EXPECT_TRUE(log.Contains("保存到数据" + loaded));
+    EXPECT_TRUE(log.Contains("保存到数据" + sizes));
+    EXPECT_FALSE(log.Contains("张三"));
     EXPECT_EQ(Saved(), loaded);
 
     EXPECT_EQ(manager->GetItemTableInfo("1001", "姓名"), "张三");
@@ -92,7 +95,7 @@ TEST_F(DataManagerTest, SampleRowNeedsTheSampleHeaderExactly) {
 TEST_F(DataManagerTest, ReloadingTextThatIsNotATableKeepsTheTableInHand) {
     WriteLoad("TestTable.csv", "id,name\n1,a");
     DataManager* manager = Create();
-    WriteLoad("TestTable.csv", "id,name");
+    WriteLoad("TestTable.csv", "");
     engine::LogCapture log;
     manager->Load();
     EXPECT_TRUE(log.Contains("The csv file is not csv table format."));

@@ -48,6 +48,24 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(engine::ReadFileText(File().string() + ".bad"), "{not json");
 }
 
+TEST_F(PrefsTest, KeptCopiesAreNumberedOnAndNeverReplaced) {
+    // A thousand earlier copies: the next broken file goes on numbering, for both ways of
+    // keeping it (moved when unreadable, copied when only some values are dropped).
+    const std::string base = File().string() + ".bad";
+    std::ofstream(base) << "copy 1";
+    for (int n = 2; n <= 1000; ++n) std::ofstream(base + "." + std::to_string(n)) << "copy " << n;
+    for (const auto& [text, keptAs] :
+         {std::pair{"{broken", ".1001"}, std::pair{R"({"archiveSign": "x", "n": 1})", ".1002"}}) {
+        std::ofstream(File()) << text;
+        engine::LogCapture log;
+        engine::PrefsStore prefs(File());
+        EXPECT_TRUE(log.Contains(base + keptAs)) << text;
+        EXPECT_EQ(engine::ReadFileText(base + keptAs), text);
+    }
+    EXPECT_EQ(engine::ReadFileText(base), "copy 1");
+    EXPECT_EQ(engine::ReadFileText(base + ".1000"), "copy 1000");
+}
+
 TEST_F(PrefsTest, ValuesThatAreNotStringsCostNoOtherKey) {
     const std::string text =
         R"({"archiveSign": "True-False", "volume": 0.5, "archiveFight": null})";

@@ -1,6 +1,8 @@
 // Scenes and templates from JSON: loading, switching, persistence, copies and bad files.
 #include "tests/engine/engine_fixture.h"
 
+#include "platform/engine/scene_build.h"
+
 namespace enginetest {
 namespace {
 
@@ -206,9 +208,18 @@ TEST_F(ScenesTest, StaticFlagIsAuthoredInheritedOnRequestAndCloned) {
 }
 
 struct BadCase {
-    const char* json;
+    std::string json;
     const char* message;  // what the error must contain
 };
+
+// An object holding `depth` levels of objects in "children".
+std::string NestedScene(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 1; i < depth; ++i) text += R"({"children": [)";
+    text += "{}";
+    for (int i = 1; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
 
 TEST_F(ScenesTest, BadScenesFailWithFilePathAndExpectation) {
     const BadCase cases[] = {
@@ -236,21 +247,39 @@ TEST_F(ScenesTest, BadScenesFailWithFilePathAndExpectation) {
         {R"({"objects": [ {"components": [{"type": "Test.Link", "fields": {"spawn": "Gone"}}]} ]})",
          "at /objects/0/components/0/fields/spawn: template \"Gone\" cannot be used: "
          "assets/templates/Gone.json: cannot be read"},
-        {R"({"objects": [ )", "assets/scenes/Bad.json: malformed JSON"},
+        {R"({"objects": [ )", "assets/scenes/Bad.json: at /objects/0: malformed JSON"},
         {R"({"things": []})", "unknown key \"things\" in a scene"},
+        // Numbers beyond a double fail in the JSON reader, beyond a float in the field.
+        {R"({"objects": [ {"transform": {"position": [1, 1e400, 0]}} ]})",
+         "assets/scenes/Bad.json: at /objects/0/transform/position/1: malformed JSON"},
+        {R"({"objects": [ {"components": [{"type": "Test.Link", "fields": {"hp": -1e999}}]} ]})",
+         "at /objects/0/components/0/fields/hp: malformed JSON"},
+        {R"({"objects": [ {"transform": {"scale": [1, 1e300, 1]}} ]})",
+         "at /objects/0/transform/scale/1: expected number within the range of a float"},
+        {NestedScene(int(engine::SceneBuild::kMaxObjectDepth) + 1),
+         "assets/scenes/Bad.json: at /objects/0/children/0/children/0/"},
+        {NestedScene(int(engine::SceneBuild::kMaxObjectDepth) + 1),
+         "objects nest deeper than 256 levels"},
+        {NestedScene(5000), "nesting deeper than 1000 levels"},
+        {std::string(100000, '[') + std::string(100000, ']'), "nesting deeper than 1000 levels"},
     };
     for (const BadCase& c : cases) {
         WriteAsset("scenes/Bad.json", c.json);
         engine::LogCapture quiet;
         try {
             world().LoadSceneNow("Bad");
-            ADD_FAILURE() << "no error for " << c.json;
+            ADD_FAILURE() << "no error for " << c.json.substr(0, 200);
         } catch (const engine::LoadError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-                << "got: " << e.what() << "\nwanted: " << c.message;
+                << "got: " << std::string(e.what()).substr(0, 400) << "\nwanted: " << c.message;
         }
-        EXPECT_EQ(world().LiveObjectCount(), 0u) << "half-built objects left by " << c.json;
+        EXPECT_EQ(world().LiveObjectCount(), 0u)
+            << "half-built objects left by " << c.json.substr(0, 200);
     }
+    // The deepest allowed nesting still loads.
+    WriteAsset("scenes/Deep.json", NestedScene(int(engine::SceneBuild::kMaxObjectDepth)));
+    world().LoadSceneNow("Deep");
+    EXPECT_EQ(world().LiveObjectCount(), engine::SceneBuild::kMaxObjectDepth);
     EXPECT_THROW(world().LoadSceneNow("../secrets"), engine::LoadError);
     EXPECT_THROW(world().LoadSceneNow("NoSuchScene"), engine::LoadError);
 }

@@ -65,12 +65,36 @@ TEST_F(SettingsTest, OverridesApplyKeyByKeyAndBadKeysKeepTheirDefault) {
         EXPECT_TRUE(log.Contains(file + ": at " + std::string(what))) << what;
 }
 
+TEST_F(SettingsTest, ValuesOutOfRangeAreRefusedNamingTheField) {
+    Override(R"({"adNetwork": {"loadSeconds": -1, "countdownSeconds": 1e308,
+                 "closeEarlySeconds": 2, "defaultFillRate": 1.5, "seed": 3,
+                 "fillRates": [{"unitId": "x", "rate": 0.5}, {"unitId": "y", "rate": 7}]}})");
+    engine::LogCapture log;
+    const auto settings = engine::ReadSettings<engine::LocalAdNetworkSettings>("adNetwork");
+    EXPECT_DOUBLE_EQ(settings.loadSeconds, 0.5);
+    EXPECT_DOUBLE_EQ(settings.countdownSeconds, 5.0);
+    EXPECT_DOUBLE_EQ(settings.closeEarlySeconds, 2.0);
+    EXPECT_DOUBLE_EQ(settings.defaultFillRate, 1.0);
+    EXPECT_EQ(settings.seed, 3);
+    ASSERT_GT(settings.fillRates.size(), 2u);  // the list with a bad rate is refused whole
+    EXPECT_NE(settings.fillRates[1].unitId, "y");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4);
+    const std::string file = (dir_ / "settings.json").string();
+    for (const char* what : {"/adNetwork/loadSeconds: expected 0 to 60, got -1",
+                             "/adNetwork/countdownSeconds: expected 0 to 60, got 1e+308",
+                             "/adNetwork/defaultFillRate: expected 0 to 1, got 1.5",
+                             "/adNetwork/fillRates/1/rate: expected 0 to 1, got 7"})
+        EXPECT_TRUE(log.Contains(file + ": at " + std::string(what))) << what;
+}
+
 TEST_F(SettingsTest, BrokenOverrideFilesAreReportedAndIgnored) {
-    for (const char* text : {"{\"adNetwork\": {", "[1, 2]", "{\"adNetwork\": 3}"}) {
+    for (const char* text : {"{\"adNetwork\": {", "[1, 2]", "{\"adNetwork\": 3}",
+                             "{\"adNetwork\": {\"seed\": 2, \"loadSeconds\": 1e400}}"}) {
         Override(text);
         engine::LogCapture log;
         const auto settings = engine::ReadSettings<engine::LocalAdNetworkSettings>("adNetwork");
         EXPECT_DOUBLE_EQ(settings.loadSeconds, 0.5) << text;
+        EXPECT_EQ(settings.seed, 1) << text;
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << text;
         EXPECT_TRUE(log.Contains((dir_ / "settings.json").string())) << text;
     }
