@@ -9,6 +9,7 @@
 #include "platform/physics/register_physics_components.h"
 #include "platform/render/register_render_components.h"
 #include "platform/testscenes/register_test_scene_components.h"
+#include "platform/ui/register_ui_components.h"
 #include "platform/vcam/register_vcam_components.h"
 
 // Each game folder adds its header and one call below, e.g.
@@ -27,6 +28,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     engine::RegisterPhysicsComponents(registry);
     engine::RegisterNavComponents(registry);
     engine::RegisterTestSceneComponents(registry);
+    engine::RegisterUiComponents(registry);
 }
 
 }  // namespace app
