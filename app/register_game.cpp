@@ -11,6 +11,7 @@
 #include "platform/testscenes/register_test_scene_components.h"
 #include "platform/ui/register_ui_components.h"
 #include "platform/vcam/register_vcam_components.h"
+#include "ui/ui_components.h"
 
 // Each game folder adds its header and one call below, e.g.
 //   #include "core/register.h"   ...   RegisterCoreComponents(registry);
@@ -21,6 +22,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterCoreComponents(registry);
     RegisterAdsComponents(registry);
     RegisterDataComponents(registry);
+    RegisterUiShellComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterVcamComponents(registry);
