@@ -64,6 +64,11 @@ void UiEventSystem::Refresh() {
 }
 
 SceneObject* UiEventSystem::RaycastObject(glm::vec2 screen) {
+    Refresh();
+    return Hit(screen);
+}
+
+SceneObject* UiEventSystem::Hit(glm::vec2 screen) const {
     for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
         if (const Canvas::Node* n = (*it)->Raycast(screen)) return &n->rect->Object();
     }
@@ -120,7 +125,7 @@ void UiEventSystem::Process(const Input& input) {
 void UiEventSystem::Down(Pointer& p, glm::vec2 at) {
     p = Pointer{p.id, true};
     p.pressPosition = p.last = at;
-    SceneObject* hit = RaycastObject(at);
+    SceneObject* hit = Hit(at);
     PointerEvent e = EventFor(p, at);
     if (!hit) {
         for (AreaHandler* a : areas_) a->OnAreaDown(e);
@@ -182,14 +187,13 @@ void UiEventSystem::Up(Pointer& p, glm::vec2 at, bool canceled) {
         }
     } else if (press && !canceled) {
         // A click: released over what it pressed (or something below it), without dragging.
-        SceneObject* over = RaycastObject(at);
+        SceneObject* over = Hit(at);
         auto* click = FindHandler<PointerClickHandler>(press);
         if (click && over && IsSelfOrBelow(over, press) && OwnerOf(click) == press) click->OnPointerClick(e);
     }
 }
 
 void UiEventSystem::Scroll(glm::vec2 screen, float steps) {
-    Refresh();
     SceneObject* hit = RaycastObject(screen);
     if (!hit) return;
     if (auto* s = FindHandler<ScrollHandler>(hit)) {

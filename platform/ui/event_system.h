@@ -41,7 +41,7 @@ class UiEventSystem {
     void AddAreaHandler(AreaHandler* handler);
     void RemoveAreaHandler(AreaHandler* handler);
 
-    /// The widget object that a raycast at this screen point hits, or null.
+    /// The widget object that a raycast at this screen point hits now, or null.
     SceneObject* RaycastObject(glm::vec2 screen);
     /// True while the pointer with this finger id went down over a widget.
     bool IsPointerOverWidget(int pointerId) const;
@@ -63,6 +63,7 @@ class UiEventSystem {
         Handle<SceneObject> hit;    // what it went down on
     };
     void Refresh();
+    SceneObject* Hit(glm::vec2 screen) const;  // on the layout of the last Refresh
     void Down(Pointer& p, glm::vec2 at);
     void Move(Pointer& p, glm::vec2 at);
     void Up(Pointer& p, glm::vec2 at, bool canceled);
