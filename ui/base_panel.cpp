@@ -40,23 +40,26 @@ void BasePanel::InitBtnInfo() {
         BtnCtrl& ctrl = btnCtrls[i];
         engine::ui::Button* button = ctrl.button.Get();
         if (!button) {
-            GetWorld().ReportContent(fmt::format("{}: BasePanel btnCtrls {} has no button", engine::ObjectPath(Object()), i),
+            GetWorld().ReportContent(fmt::format("{}: BasePanel btnCtrls {} has no button",
+                                                 engine::ObjectPath(Object()), i),
                                      true);
             continue;
         }
         SceneObject& widget = button->Object();
         if (!ctrl.buttonName.empty()) {
             if (SceneObject* label = widget.FindChild("Text")) {
-                if (auto* text = label->GetComponent<engine::ui::Text>()) text->SetText(ctrl.buttonName);
+                if (auto* text = label->GetComponent<engine::ui::Text>())
+                    text->SetText(ctrl.buttonName);
             }
         }
         if (!ctrl.sprite.Empty()) {
             auto* image = widget.GetComponent<engine::ui::Image>();
             auto sprite = ctrl.sprite.Get();
             if (!sprite) {
-                GetWorld().ReportContent(fmt::format("{}: BasePanel btnCtrls {} sprite \"{}\" does not resolve",
-                                                     engine::ObjectPath(Object()), i, ctrl.sprite.Name()),
-                                         true);
+                GetWorld().ReportContent(
+                    fmt::format("{}: BasePanel btnCtrls {} sprite \"{}\" does not resolve",
+                                engine::ObjectPath(Object()), i, ctrl.sprite.Name()),
+                    true);
             } else if (image) {
                 image->SetSprite(sprite);
                 if (ctrl.isUseSpriteScale) image->SetNativeSize();
@@ -105,7 +108,9 @@ void BasePanel::ButtonDownAnimate(SceneObject& w, TweenEffectTypeButton effect) 
         case E::BIG:
         case E::SMALL: {
             const float to = effect == E::BIG ? 1.1f : 0.8f;
-            Tween::Scale(w, glm::vec3(to), 0.1f).OnComplete(then([](SceneObject& o) { Tween::Scale(o, glm::vec3(1.0f), 0.15f); }));
+            Tween::Scale(w, glm::vec3(to), 0.1f).OnComplete(then([](SceneObject& o) {
+                Tween::Scale(o, glm::vec3(1.0f), 0.15f);
+            }));
             break;
         }
         case E::SHAKE:
@@ -116,7 +121,9 @@ void BasePanel::ButtonDownAnimate(SceneObject& w, TweenEffectTypeButton effect) 
             }));
             break;
         case E::LEFTMOVE:
-            Tween::LocalMoveBy(w, {-10, 0, 0}, 0.2f).OnComplete(then([p](SceneObject& o) { Tween::LocalMove(o, p, 0.1f); }));
+            Tween::LocalMoveBy(w, {-10, 0, 0}, 0.2f).OnComplete(then([p](SceneObject& o) {
+                Tween::LocalMove(o, p, 0.1f);
+            }));
             break;
         case E::ROTATEBIG:
             Tween::LocalRotate(w, glm::vec3(0, 0, 60), 0.3f).OnComplete(then([](SceneObject& o) {
@@ -124,17 +131,26 @@ void BasePanel::ButtonDownAnimate(SceneObject& w, TweenEffectTypeButton effect) 
             }));
             break;
         case E::ROTATESMALL:
-            Tween::LocalRotate(w, glm::vec3(0, 0, 7.5f), 0.1f).OnComplete(then([then](SceneObject& o) {
-                Tween::LocalRotate(o, glm::vec3(0, 0, -7.5f), 0.2f).OnComplete(then([](SceneObject& o2) {
-                    Tween::LocalRotate(o2, glm::vec3(0, 0, 0), 0.1f);
+            Tween::LocalRotate(w, glm::vec3(0, 0, 7.5f), 0.1f)
+                .OnComplete(then([then](SceneObject& o) {
+                    Tween::LocalRotate(o, glm::vec3(0, 0, -7.5f), 0.2f)
+                        .OnComplete(then([](SceneObject& o2) {
+                            Tween::LocalRotate(o2, glm::vec3(0, 0, 0), 0.1f);
+                        }));
                 }));
-            }));
             break;
         case E::ROTATEAROUNDONCE:
             Tween::LocalRotate(w, glm::vec3(0, 0, 180), 0.2f).OnComplete(then([](SceneObject& o) {
                 Tween::LocalRotate(o, glm::vec3(0, 0, 360), 0.2f);
             }));
-            Tween::Scale(w, glm::vec3(1.1f), 0.3f).OnComplete(then([](SceneObject& o) { Tween::Scale(o, glm::vec3(1.0f), 0.1f); }));
+            Tween::Scale(w, glm::vec3(1.1f), 0.3f).OnComplete(then([](SceneObject& o) {
+                Tween::Scale(o, glm::vec3(1.0f), 0.1f);
+            }));
             break;
     }
+}
+
+void PlainPanel::InitPanelType() {
+    BasePanel::InitPanelType();
+    if (showOnStart) Object().SetActive(true);
 }

@@ -15,7 +15,7 @@ class BasePanel : public engine::Component {
   public:
     /// Which panel this is.
     struct PanelInfo {
-        std::string name;                                ///< A label.
+        std::string name;                                  ///< A label.
         ScenceType scenceType = ScenceType::MANUE_Scence;  ///< The scene kind it registers in.
         PanelType panelType = PanelType::MAIN_PANEL;       ///< The panel kind.
         static void Describe(engine::TypeBuilder<PanelInfo>& t);
@@ -27,8 +27,8 @@ class BasePanel : public engine::Component {
         engine::AssetRef<engine::Sprite> sprite;    ///< Its image (none keeps it).
         bool isUseSpriteScale = false;              ///< Size the image to the sprite.
         TweenEffectTypeButton tweenEffect = TweenEffectTypeButton::NONE;  ///< Press animation.
-        bool ignoreBtnAudio = false;                ///< No click sound.
-        engine::ui::UiEvent action;                 ///< The click handlers.
+        bool ignoreBtnAudio = false;                                      ///< No click sound.
+        engine::ui::UiEvent action;                                       ///< The click handlers.
         static void Describe(engine::TypeBuilder<BtnCtrl>& t);
     };
 
@@ -56,8 +56,14 @@ class BasePanel : public engine::Component {
     void InitBtnInfo();
 };
 
-/// A panel with no behaviour of its own.
+/// A panel with no behaviour of its own; it may show itself again after registering, as the
+/// HUDs do.
 class PlainPanel : public BasePanel {
   public:
-    static void Describe(engine::TypeBuilder<PlainPanel>& t) { t.Name("BasePanel").Base<BasePanel>(); }
+    bool showOnStart = false;  ///< Visible again right after registering.
+    void InitPanelType() override;
+    static void Describe(engine::TypeBuilder<PlainPanel>& t) {
+        t.Name("BasePanel").Base<BasePanel>();
+        t.Field("showOnStart", &PlainPanel::showOnStart);
+    }
 };

@@ -1,7 +1,9 @@
 #include "ui/panel_types.h"
 
 void DescribeEnum(engine::EnumBuilder<ScenceType>& e) {
-    e.Name("ScenceType").Value("MANUE_Scence", ScenceType::MANUE_Scence).Value("GAME_Scence", ScenceType::GAME_Scence);
+    e.Name("ScenceType")
+        .Value("MANUE_Scence", ScenceType::MANUE_Scence)
+        .Value("GAME_Scence", ScenceType::GAME_Scence);
 }
 
 void DescribeEnum(engine::EnumBuilder<PanelType>& e) {

@@ -29,7 +29,8 @@ void UIManager::Describe(engine::TypeBuilder<UIManager>& t) {
 
 void UIManager::InitPanel() {
     scenceSizeNew = glm::vec2(engine::RenderService::Of(GetWorld()).ScreenSize());
-    scaledo_ = PanelScaleFor(scenceSizeNew, ManagerVars::GetManagerVars().panelConfig.defcultSceneSize);
+    scaledo_ =
+        PanelScaleFor(scenceSizeNew, ManagerVars::GetManagerVars().panelConfig.defcultSceneSize);
 }
 
 void UIManager::AddPanel(ScenceType scene, PanelType kind, engine::SceneObject* root) {

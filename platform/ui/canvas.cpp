@@ -13,7 +13,9 @@
 namespace engine::ui {
 
 void DescribeEnum(EnumBuilder<CanvasMode>& e) {
-    e.Name("UI.CanvasMode").Value("ScreenSpace", CanvasMode::ScreenSpace).Value("WorldSpace", CanvasMode::WorldSpace);
+    e.Name("UI.CanvasMode")
+        .Value("ScreenSpace", CanvasMode::ScreenSpace)
+        .Value("WorldSpace", CanvasMode::WorldSpace);
 }
 
 void DescribeEnum(EnumBuilder<CanvasScale>& e) {
@@ -35,7 +37,8 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
 }
 
 float ScaleWithScreenSize(glm::vec2 screen, glm::vec2 reference, float match) {
-    if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
+    if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+        return 1.0f;
     const float w = std::log2(screen.x / reference.x);
     const float h = std::log2(screen.y / reference.y);
     return std::exp2(w + (h - w) * std::clamp(match, 0.0f, 1.0f));
@@ -84,7 +87,8 @@ void Canvas::Refresh(glm::vec2 screen) {
     for (engine::Transform* child : Transform().Children()) Visit(*child, root, toScreen, base);
 }
 
-void Canvas::Visit(engine::Transform& t, const UiRect& rect, const UiMatrix& toScreen, Node inherited) {
+void Canvas::Visit(engine::Transform& t, const UiRect& rect, const UiMatrix& toScreen,
+                   Node inherited) {
     SceneObject& object = t.Object();
     if (!object.ActiveSelf()) return;
     if (object.GetComponent<Canvas>()) return;  // a canvas of its own draws itself
@@ -110,10 +114,12 @@ void Canvas::Visit(engine::Transform& t, const UiRect& rect, const UiMatrix& toS
     Node below = node;
     if (mask && mask->Enabled()) {
         const glm::vec4 b = rt->ScreenBounds();
-        glm::ivec4 r(int(std::floor(b.x)), int(std::floor(b.y)), int(std::ceil(b.x + b.z)), int(std::ceil(b.y + b.w)));
+        glm::ivec4 r(int(std::floor(b.x)), int(std::floor(b.y)), int(std::ceil(b.x + b.z)),
+                     int(std::ceil(b.y + b.w)));
         if (below.clip.enabled) {
             const glm::ivec4& c = below.clip.rect;
-            r = {std::max(r.x, c.x), std::max(r.y, c.y), std::min(r.z, c.x + c.z), std::min(r.w, c.y + c.w)};
+            r = {std::max(r.x, c.x), std::max(r.y, c.y), std::min(r.z, c.x + c.z),
+                 std::min(r.w, c.y + c.w)};
         }
         below.clip = {true, {r.x, r.y, std::max(0, r.z - r.x), std::max(0, r.w - r.y)}};
     }
@@ -127,7 +133,8 @@ const Canvas::Node* Canvas::Raycast(glm::vec2 screen) const {
         if (!n.graphic || !n.graphic->raycastTarget || !n.blocksRaycasts) continue;
         if (n.clip.enabled) {
             const glm::ivec4& c = n.clip.rect;
-            if (screen.x < c.x || screen.y < c.y || screen.x > c.x + c.z || screen.y > c.y + c.w) continue;
+            if (screen.x < c.x || screen.y < c.y || screen.x > c.x + c.z || screen.y > c.y + c.w)
+                continue;
         }
         if (n.graphic->HitTest(*n.rect, screen)) return &n;
     }

@@ -29,12 +29,12 @@ float ScaleWithScreenSize(glm::vec2 screen, glm::vec2 reference, float match);
 class Canvas : public Component, public RenderItem {
   public:
     Canvas() : RenderItem(kOverlay) {}
-    CanvasMode renderMode = CanvasMode::ScreenSpace;             ///< Screen or world.
-    int sortingOrder = 0;                                        ///< Higher draws on top.
-    CanvasScale scaleMode = CanvasScale::ConstantPixelSize;      ///< Units to pixels.
-    float scaleFactor = 1.0f;                                    ///< Constant pixel size: pixels per unit.
-    glm::vec2 referenceResolution{1280.0f, 720.0f};              ///< Scale with screen size: authored size.
-    float matchWidthOrHeight = 0.0f;                             ///< 0 width .. 1 height.
+    CanvasMode renderMode = CanvasMode::ScreenSpace;         ///< Screen or world.
+    int sortingOrder = 0;                                    ///< Higher draws on top.
+    CanvasScale scaleMode = CanvasScale::ConstantPixelSize;  ///< Units to pixels.
+    float scaleFactor = 1.0f;                        ///< Constant pixel size: pixels per unit.
+    glm::vec2 referenceResolution{1280.0f, 720.0f};  ///< Scale with screen size: authored size.
+    float matchWidthOrHeight = 0.0f;                 ///< 0 width .. 1 height.
 
     /// One widget as laid out this frame, in drawing order.
     struct Node {

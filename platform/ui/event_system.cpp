@@ -40,7 +40,8 @@ UiEventSystem::~UiEventSystem() {
 }
 
 void UiEventSystem::AddCanvas(Canvas* canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+        canvases_.push_back(canvas);
 }
 
 void UiEventSystem::RemoveCanvas(Canvas* canvas) {
@@ -58,8 +59,9 @@ void UiEventSystem::RemoveAreaHandler(AreaHandler* handler) {
 void UiEventSystem::Refresh() {
     screen_ = glm::vec2(RenderService::Of(world_).ScreenSize());
     // Top-most first: higher sorting order, then the later registered.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     for (Canvas* c : canvases_) c->Refresh(screen_);
 }
 
@@ -189,7 +191,8 @@ void UiEventSystem::Up(Pointer& p, glm::vec2 at, bool canceled) {
         // A click: released over what it pressed (or something below it), without dragging.
         SceneObject* over = Hit(at);
         auto* click = FindHandler<PointerClickHandler>(press);
-        if (click && over && IsSelfOrBelow(over, press) && OwnerOf(click) == press) click->OnPointerClick(e);
+        if (click && over && IsSelfOrBelow(over, press) && OwnerOf(click) == press)
+            click->OnPointerClick(e);
     }
 }
 

@@ -3,7 +3,9 @@
 namespace engine::ui {
 
 void UiMesh::AddQuad(const UiMatrix& m, const UiRect& r, glm::vec4 uv, glm::vec4 color) {
-    auto at = [&m](float x, float y) { return glm::vec3(glm::vec2(m * glm::vec3(x, y, 1.0f)), 0.0f); };
+    auto at = [&m](float x, float y) {
+        return glm::vec3(glm::vec2(m * glm::vec3(x, y, 1.0f)), 0.0f);
+    };
     const glm::vec2 hi = r.Max();
     const ColorVertex a{at(r.min.x, r.min.y), {uv.x, uv.y}, color};
     const ColorVertex b{at(hi.x, r.min.y), {uv.z, uv.y}, color};
@@ -15,9 +17,11 @@ void UiMesh::AddQuad(const UiMatrix& m, const UiRect& r, glm::vec4 uv, glm::vec4
 void UiMesh::AddFan(const UiMatrix& m, const glm::vec2* points, const glm::vec2* uvs, size_t count,
                     glm::vec4 color) {
     auto vertex = [&](size_t i) {
-        return ColorVertex{glm::vec3(glm::vec2(m * glm::vec3(points[i], 1.0f)), 0.0f), uvs[i], color};
+        return ColorVertex{glm::vec3(glm::vec2(m * glm::vec3(points[i], 1.0f)), 0.0f), uvs[i],
+                           color};
     };
-    for (size_t i = 2; i < count; ++i) vertices.insert(vertices.end(), {vertex(0), vertex(i - 1), vertex(i)});
+    for (size_t i = 2; i < count; ++i)
+        vertices.insert(vertices.end(), {vertex(0), vertex(i - 1), vertex(i)});
 }
 
 glm::vec4 Graphic::DrawColor(const DrawState& state) const {

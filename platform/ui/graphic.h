@@ -28,9 +28,9 @@ struct UiMesh {
 
 /// What a widget knows while the canvas draws it.
 struct DrawState {
-    float alpha = 1.0f;              ///< Opacity inherited from opacity groups.
-    TextDrawer* text = nullptr;      ///< Glyphs for texts (null: no fonts in this run).
-    float pixelsPerUnit = 1.0f;      ///< Screen pixels per widget unit (text sharpness).
+    float alpha = 1.0f;          ///< Opacity inherited from opacity groups.
+    TextDrawer* text = nullptr;  ///< Glyphs for texts (null: no fonts in this run).
+    float pixelsPerUnit = 1.0f;  ///< Screen pixels per widget unit (text sharpness).
 };
 
 /// A widget that draws: a colour, an opacity and whether pointer raycasts hit it. Colour and

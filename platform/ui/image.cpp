@@ -112,9 +112,12 @@ void Image::PopulateSliced(UiMesh& mesh, const UiRect& r, const UiMatrix& m, glm
     }
     const float xs[4] = {r.min.x, r.min.x + lo.x, r.Max().x - hi.x, r.Max().x};
     const float ys[4] = {r.min.y, r.min.y + lo.y, r.Max().y - hi.y, r.Max().y};
-    const glm::vec2 uvPerPixel = glm::vec2(s.uv.z - s.uv.x, s.uv.w - s.uv.y) / glm::max(s.size, glm::vec2(1.0f));
-    const float us[4] = {s.uv.x, s.uv.x + s.border.x * uvPerPixel.x, s.uv.z - s.border.z * uvPerPixel.x, s.uv.z};
-    const float vs[4] = {s.uv.y, s.uv.y + s.border.y * uvPerPixel.y, s.uv.w - s.border.w * uvPerPixel.y, s.uv.w};
+    const glm::vec2 uvPerPixel =
+        glm::vec2(s.uv.z - s.uv.x, s.uv.w - s.uv.y) / glm::max(s.size, glm::vec2(1.0f));
+    const float us[4] = {s.uv.x, s.uv.x + s.border.x * uvPerPixel.x,
+                         s.uv.z - s.border.z * uvPerPixel.x, s.uv.z};
+    const float vs[4] = {s.uv.y, s.uv.y + s.border.y * uvPerPixel.y,
+                         s.uv.w - s.border.w * uvPerPixel.y, s.uv.w};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             const UiRect cell{{xs[i], ys[j]}, {xs[i + 1] - xs[i], ys[j + 1] - ys[j]}};
@@ -130,8 +133,10 @@ void RawImage::Describe(TypeBuilder<RawImage>& t) {
 }
 
 void RawImage::Populate(UiMesh& mesh, const RectTransform& rt, const DrawState& state) {
-    shown_ = override_ ? override_
-                       : (texture.empty() ? nullptr : RenderService::Of(GetWorld()).FindRenderTexture(texture));
+    shown_ = override_
+                 ? override_
+                 : (texture.empty() ? nullptr
+                                    : RenderService::Of(GetWorld()).FindRenderTexture(texture));
     // Render targets are drawn bottom row first, so v grows upwards as the rect does.
     const glm::vec4 uv{uvRect.x, uvRect.y, uvRect.x + uvRect.z, uvRect.y + uvRect.w};
     mesh.AddQuad(rt.ToScreen(), rt.Rect(), uv, DrawColor(state));

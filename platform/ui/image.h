@@ -20,10 +20,10 @@ void DescribeEnum(EnumBuilder<FillMethod>& e);
 /// radially).
 class Image : public Graphic {
   public:
-    AssetRef<Sprite> sprite;                   ///< The sprite by name; none: plain colour.
-    ImageType type = ImageType::Simple;        ///< Stretch, 9-slice or fill.
+    AssetRef<Sprite> sprite;                         ///< The sprite by name; none: plain colour.
+    ImageType type = ImageType::Simple;              ///< Stretch, 9-slice or fill.
     FillMethod fillMethod = FillMethod::Horizontal;  ///< Filled images: how the fill grows.
-    int fillOrigin = 0;        ///< Left/bottom 0, right/top 1; radial: bottom 0 right 1 top 2 left 3.
+    int fillOrigin = 0;  ///< Left/bottom 0, right/top 1; radial: bottom 0 right 1 top 2 left 3.
     bool fillClockwise = true;  ///< Radial fills: the sweep's turn.
     float fillAmount = 1.0f;    ///< Filled images: 0 nothing .. 1 all.
 
@@ -49,7 +49,7 @@ class Image : public Graphic {
 /// A texture shown as is: a render texture by name, as a second camera draws a model.
 class RawImage : public Graphic {
   public:
-    std::string texture;                      ///< Render texture name (see Camera).
+    std::string texture;                       ///< Render texture name (see Camera).
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  ///< x, y, width, height of the part shown.
 
     /// Shows this texture instead of the named one.

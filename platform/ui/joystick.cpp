@@ -22,7 +22,9 @@ glm::vec2 ClampToCircle(glm::vec2 v) {
 }  // namespace
 
 void DescribeEnum(EnumBuilder<JoystickPlacement>& e) {
-    e.Name("UI.JoystickPlacement").Value("Fixed", JoystickPlacement::Fixed).Value("Dynamic", JoystickPlacement::Dynamic);
+    e.Name("UI.JoystickPlacement")
+        .Value("Fixed", JoystickPlacement::Fixed)
+        .Value("Dynamic", JoystickPlacement::Dynamic);
 }
 
 void Joystick::Describe(TypeBuilder<Joystick>& t) {
@@ -105,7 +107,8 @@ void Joystick::OnPointerDown(PointerEvent& e) {
         // The ring's anchors sit at the zone's centre; put its pivot under the finger.
         const glm::vec2 at = zone->ScreenToLocal(e.position);
         const glm::vec2 anchorPoint =
-            zone->Rect().min + zone->Rect().size * (bg->anchorMin + (bg->anchorMax - bg->anchorMin) * bg->pivot);
+            zone->Rect().min +
+            zone->Rect().size * (bg->anchorMin + (bg->anchorMax - bg->anchorMin) * bg->pivot);
         bg->SetAnchoredPosition(at - anchorPoint);
         bg->LayOut(zone->Rect(), zone->ToScreen());
     }

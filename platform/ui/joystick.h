@@ -23,17 +23,20 @@ void DescribeEnum(EnumBuilder<JoystickPlacement>& e);
 /// back when released. With no touch on it, the "Horizontal" and "Vertical" axes (WASD,
 /// arrows, a controller's left stick) drive the same reports, when useInputAxes is set. While
 /// the game is paused (see SetPauseQuery) the hidden part is hidden.
-class Joystick : public Component, public PointerDownHandler, public DragHandler, public PointerUpHandler {
+class Joystick : public Component,
+                 public PointerDownHandler,
+                 public DragHandler,
+                 public PointerUpHandler {
   public:
     using Listener = std::function<void(glm::vec2)>;
 
     JoystickPlacement placement = JoystickPlacement::Fixed;  ///< Fixed or where touched.
-    Handle<RectTransform> background;  ///< The ring (its centre is the stick's centre).
-    Handle<RectTransform> handle;      ///< The knob, moved by the offset.
+    Handle<RectTransform> background;     ///< The ring (its centre is the stick's centre).
+    Handle<RectTransform> handle;         ///< The knob, moved by the offset.
     Handle<SceneObject> hideWhilePaused;  ///< What hides while paused (default: the handle).
-    float radius = 0.0f;    ///< Units the handle travels; 0: half the ring's width.
-    float deadZone = 0.0f;  ///< Reports shorter than this (0..1) are (0, 0).
-    bool useInputAxes = true;  ///< The named axes drive it while untouched.
+    float radius = 0.0f;                  ///< Units the handle travels; 0: half the ring's width.
+    float deadZone = 0.0f;                ///< Reports shorter than this (0..1) are (0, 0).
+    bool useInputAxes = true;             ///< The named axes drive it while untouched.
 
     /// Adds a subscriber of the per-frame report; returns an id for Unsubscribe.
     int Subscribe(Listener listener);

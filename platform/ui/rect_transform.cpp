@@ -29,8 +29,8 @@ UiMatrix UiTransform(glm::vec2 translate, float degrees, glm::vec2 scale) {
     const float r = glm::radians(degrees);
     const float c = std::cos(r), s = std::sin(r);
     // Columns: x axis, y axis, translation.
-    return UiMatrix(glm::vec3(c * scale.x, s * scale.x, 0.0f), glm::vec3(-s * scale.y, c * scale.y, 0.0f),
-                    glm::vec3(translate, 1.0f));
+    return UiMatrix(glm::vec3(c * scale.x, s * scale.x, 0.0f),
+                    glm::vec3(-s * scale.y, c * scale.y, 0.0f), glm::vec3(translate, 1.0f));
 }
 
 void RectTransform::LayOut(const UiRect& parentRect, const UiMatrix& parentToScreen) {

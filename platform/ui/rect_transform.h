@@ -11,7 +11,9 @@ struct UiRect {
     glm::vec2 min{0.0f};   ///< Bottom-left corner.
     glm::vec2 size{0.0f};  ///< Width and height.
     glm::vec2 Max() const { return min + size; }
-    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 /// A 2D affine map (local widget units to screen pixels): x' = m * (x, y, 1).
@@ -24,9 +26,9 @@ using UiMatrix = glm::mat3;
 /// tweens (move by, scale, rotate) animate widgets too. The canvas lays the tree out each frame.
 class RectTransform : public Component {
   public:
-    glm::vec2 anchorMin{0.5f, 0.5f};  ///< Lower-left anchor, 0..1 of the parent's rect.
-    glm::vec2 anchorMax{0.5f, 0.5f};  ///< Upper-right anchor, 0..1 of the parent's rect.
-    glm::vec2 pivot{0.5f, 0.5f};      ///< Pivot, 0..1 of this rect.
+    glm::vec2 anchorMin{0.5f, 0.5f};      ///< Lower-left anchor, 0..1 of the parent's rect.
+    glm::vec2 anchorMax{0.5f, 0.5f};      ///< Upper-right anchor, 0..1 of the parent's rect.
+    glm::vec2 pivot{0.5f, 0.5f};          ///< Pivot, 0..1 of this rect.
     glm::vec2 sizeDelta{100.0f, 100.0f};  ///< Size added to the anchors' span, in units.
 
     /// The rect laid out last, relative to the pivot, in this widget's units.

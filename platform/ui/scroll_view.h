@@ -10,14 +10,17 @@ namespace engine::ui {
 /// by the wheel. The content is anchored at the viewport's top-left (pivot 0, 1): its local
 /// position is the scroll offset, kept so the content never leaves a gap at either end.
 /// Put a Mask on the viewport to clip the content.
-class ScrollView : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler,
+class ScrollView : public Component,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler,
                    public ScrollHandler {
   public:
-    Handle<RectTransform> content;   ///< What scrolls.
-    Handle<RectTransform> viewport;  ///< The visible window (default: this widget).
-    bool horizontal = false;         ///< Scrolls sideways.
-    bool vertical = true;            ///< Scrolls up and down.
-    bool inertia = true;             ///< Keeps moving after a release.
+    Handle<RectTransform> content;    ///< What scrolls.
+    Handle<RectTransform> viewport;   ///< The visible window (default: this widget).
+    bool horizontal = false;          ///< Scrolls sideways.
+    bool vertical = true;             ///< Scrolls up and down.
+    bool inertia = true;              ///< Keeps moving after a release.
     float decelerationRate = 0.135f;  ///< Share of the speed left after one second.
     float scrollSensitivity = 30.0f;  ///< Units per wheel step.
 

@@ -58,7 +58,9 @@ void Button::OnPointerClick(PointerEvent&) {
 
 void Toggle::Describe(TypeBuilder<Toggle>& t) {
     t.Name("UI.Toggle").Base<Selectable>();
-    t.Field("isOn", &Toggle::isOn).Field("graphic", &Toggle::graphic).Field("onValueChanged", &Toggle::onValueChanged);
+    t.Field("isOn", &Toggle::isOn)
+        .Field("graphic", &Toggle::graphic)
+        .Field("onValueChanged", &Toggle::onValueChanged);
     t.Method("SetIsOn", &Toggle::SetIsOn);
 }
 
@@ -134,7 +136,8 @@ void Slider::SetFromPointer(glm::vec2 screen) {
     const UiRect& r = rt->Rect();
     const int axis = vertical ? 1 : 0;
     if (r.size[axis] <= 0.0f) return;
-    const float t = std::clamp((rt->ScreenToLocal(screen)[axis] - r.min[axis]) / r.size[axis], 0.0f, 1.0f);
+    const float t =
+        std::clamp((rt->ScreenToLocal(screen)[axis] - r.min[axis]) / r.size[axis], 0.0f, 1.0f);
     SetValue(minValue + (maxValue - minValue) * t);
 }
 

@@ -61,14 +61,16 @@ class Button : public Selectable, public PointerClickHandler {
 /// A toggle: a click flips it; its check graphic shows while on.
 class Toggle : public Selectable, public PointerClickHandler {
   public:
-    bool isOn = false;          ///< The state.
-    Handle<Graphic> graphic;    ///< Shown while on (the check mark).
-    UiEvent onValueChanged;     ///< Authored calls on every change.
+    bool isOn = false;        ///< The state.
+    Handle<Graphic> graphic;  ///< Shown while on (the check mark).
+    UiEvent onValueChanged;   ///< Authored calls on every change.
 
     /// Sets the state; runs the change handlers when it changed.
     void SetIsOn(bool value);
     /// Code handlers of the new state.
-    void AddListener(std::function<void(bool)> listener) { listeners_.push_back(std::move(listener)); }
+    void AddListener(std::function<void(bool)> listener) {
+        listeners_.push_back(std::move(listener));
+    }
     void Start() override;
     void LateUpdate() override;
     void OnPointerClick(PointerEvent& e) override;
@@ -81,11 +83,11 @@ class Toggle : public Selectable, public PointerClickHandler {
 /// A slider: dragging along it sets a value between its ends; the fill and handle follow.
 class Slider : public Selectable, public DragHandler {
   public:
-    float minValue = 0.0f;     ///< Value at the left / bottom.
-    float maxValue = 1.0f;     ///< Value at the right / top.
-    float value = 0.0f;        ///< The value.
-    bool wholeNumbers = false;  ///< Rounds to whole numbers.
-    bool vertical = false;     ///< Runs bottom to top instead of left to right.
+    float minValue = 0.0f;             ///< Value at the left / bottom.
+    float maxValue = 1.0f;             ///< Value at the right / top.
+    float value = 0.0f;                ///< The value.
+    bool wholeNumbers = false;         ///< Rounds to whole numbers.
+    bool vertical = false;             ///< Runs bottom to top instead of left to right.
     Handle<RectTransform> fillRect;    ///< Stretched from the start to the value.
     Handle<RectTransform> handleRect;  ///< Placed at the value.
     UiEvent onValueChanged;            ///< Authored calls on every change.
@@ -94,7 +96,9 @@ class Slider : public Selectable, public DragHandler {
     void SetValue(float v);
     /// The value as 0..1 between the ends.
     float NormalizedValue() const;
-    void AddListener(std::function<void(float)> listener) { listeners_.push_back(std::move(listener)); }
+    void AddListener(std::function<void(float)> listener) {
+        listeners_.push_back(std::move(listener));
+    }
     void Start() override;
     void LateUpdate() override;
     void OnPointerDown(PointerEvent& e) override;

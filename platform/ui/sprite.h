@@ -13,11 +13,11 @@ namespace engine {
 /// A picture inside a sprite atlas page: what UI images draw.
 class Sprite {
   public:
-    std::string name;                   ///< Its name ("Sprites/Crime_1", "UI/Button").
-    std::shared_ptr<Texture> page;      ///< The atlas page holding it.
+    std::string name;                      ///< Its name ("Sprites/Crime_1", "UI/Button").
+    std::shared_ptr<Texture> page;         ///< The atlas page holding it.
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  ///< u0, v0 (bottom-left), u1, v1 (top-right).
-    glm::vec2 size{0.0f};               ///< Its own size in pixels.
-    glm::vec4 border{0.0f};             ///< 9-slice borders in pixels: left, bottom, right, top.
+    glm::vec2 size{0.0f};                  ///< Its own size in pixels.
+    glm::vec4 border{0.0f};                ///< 9-slice borders in pixels: left, bottom, right, top.
 };
 
 /// Every PNG under a folder packed into RGBA pages once, at load. Each page keeps a white

@@ -28,7 +28,8 @@ std::vector<Loaded> ReadPictures(const std::filesystem::path& root) {
     if (!std::filesystem::is_directory(root, ec)) return out;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
-        std::string name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
+        std::string name =
+            std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
         const auto bytes = ReadFileText(entry.path());
         Loaded picture{name, {}};
         std::string error;
@@ -61,7 +62,8 @@ glm::vec4 ReadBorder(const nlohmann::json& borders, const std::string& name) {
         return glm::vec4(0.0f);
     }
     glm::vec4 b;
-    for (int i = 0; i < 4; ++i) b[i] = std::max(0.0f, (*it)[size_t(i)].is_number() ? (*it)[size_t(i)].get<float>() : 0.0f);
+    for (int i = 0; i < 4; ++i)
+        b[i] = std::max(0.0f, (*it)[size_t(i)].is_number() ? (*it)[size_t(i)].get<float>() : 0.0f);
     return b;
 }
 
@@ -87,18 +89,20 @@ SpriteAtlas::SpriteAtlas(const std::string& folder) {
     newPage();
     {
         const glm::ivec2 at = *packers[0]->Insert(kWhiteSize + kPadding, kWhiteSize + kPadding);
-        Blit(Image::Filled(kWhiteSize, kWhiteSize, 255, 255, 255, 255), pages_[0]->MutablePixels(), at);
+        Blit(Image::Filled(kWhiteSize, kWhiteSize, 255, 255, 255, 255), pages_[0]->MutablePixels(),
+             at);
         white_ = std::make_shared<Sprite>();
         white_->name = "(white)";
         white_->page = pages_[0];
         const glm::vec2 c = (glm::vec2(at) + kWhiteSize * 0.5f) / float(kPageSize);
-        white_->uv = {c, c};
+        white_->uv = {c.x, 1.0f - c.y, c.x, 1.0f - c.y};
         white_->size = glm::vec2(kWhiteSize);
     }
     for (Loaded& picture : ReadPictures(root)) {
         const int w = picture.image.width, h = picture.image.height;
         if (w + kPadding > kPageSize || h + kPadding > kPageSize) {
-            Log::Error("sprite {}: {}x{} is larger than an atlas page ({} pixels)", picture.name, w, h, kPageSize);
+            Log::Error("sprite {}: {}x{} is larger than an atlas page ({} pixels)", picture.name, w,
+                       h, kPageSize);
             continue;
         }
         std::optional<glm::ivec2> at = packers.back()->Insert(w + kPadding, h + kPadding);
@@ -110,9 +114,10 @@ SpriteAtlas::SpriteAtlas(const std::string& folder) {
         auto sprite = std::make_shared<Sprite>();
         sprite->name = picture.name;
         sprite->page = pages_.back();
-        // Texture rows are top first and v = 0 at the first row: the top edge has the lower v.
+        // Pages are kept top row first and reach the GPU bottom row first: v = 0 is the
+        // page's last row, so a sprite's top edge has the higher v.
         const float s = 1.0f / float(kPageSize);
-        sprite->uv = {at->x * s, (at->y + h) * s, (at->x + w) * s, at->y * s};
+        sprite->uv = {at->x * s, 1.0f - (at->y + h) * s, (at->x + w) * s, 1.0f - at->y * s};
         sprite->size = {float(w), float(h)};
         sprite->border = ReadBorder(borders, picture.name);
         sprites_.push_back(std::move(sprite));
@@ -123,8 +128,9 @@ SpriteAtlas::SpriteAtlas(const std::string& folder) {
 }
 
 std::shared_ptr<Sprite> SpriteAtlas::Find(const std::string& name) const {
-    const auto it = std::lower_bound(sprites_.begin(), sprites_.end(), name,
-                                     [](const auto& s, const std::string& n) { return s->name < n; });
+    const auto it =
+        std::lower_bound(sprites_.begin(), sprites_.end(), name,
+                         [](const auto& s, const std::string& n) { return s->name < n; });
     return it != sprites_.end() && (*it)->name == name ? *it : nullptr;
 }
 
@@ -134,7 +140,8 @@ SpriteAtlas& SpriteAtlas::Default() {
 }
 
 void SpriteAtlas::InstallLoader() {
-    Assets::SetLoader<Sprite>("sprite", [](const std::string& name) { return Default().Find(name); });
+    Assets::SetLoader<Sprite>("sprite",
+                              [](const std::string& name) { return Default().Find(name); });
 }
 
 }  // namespace engine

@@ -92,7 +92,8 @@ void Text::LayOut(GlyphAtlas& atlas, const RectTransform& rt, float ppu) {
     cachedGeneration_ = atlas.Generation();
 }
 
-void Text::AddGlyphs(UiMesh& mesh, const RectTransform& rt, glm::vec2 offset, glm::vec4 tinted) const {
+void Text::AddGlyphs(UiMesh& mesh, const RectTransform& rt, glm::vec2 offset,
+                     glm::vec4 tinted) const {
     const UiMatrix& m = rt.ToScreen();
     const glm::vec2 origin = rt.Rect().min + offset;
     const float k = 1.0f / cachedPpu_;
@@ -118,7 +119,8 @@ void Text::Populate(UiMesh& mesh, const RectTransform& rt, const DrawState& stat
             AddGlyphs(mesh, rt, effectDistance, e);
         } else {
             const glm::vec2 d = glm::abs(effectDistance);
-            for (glm::vec2 s : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)})
+            for (glm::vec2 s :
+                 {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)})
                 AddGlyphs(mesh, rt, d * s, e);
         }
     }

@@ -19,17 +19,17 @@ void DescribeEnum(EnumBuilder<TextEffect>& e);
 /// flow or the glyph atlas change; otherwise each frame only maps the kept glyphs.
 class Text : public Graphic {
   public:
-    std::string text;                                    ///< UTF-8; "\n" breaks lines.
-    float fontSize = 24.0f;                              ///< Em size in units.
-    TextAnchor alignment = TextAnchor::UpperLeft;        ///< Placement in the rect.
-    bool wrap = true;                                    ///< Break lines at the rect's width.
-    bool bestFit = false;                                ///< Shrink (down to minSize) to fit.
-    float minSize = 10.0f;                               ///< Best fit's smallest size.
-    float maxSize = 40.0f;                               ///< Best fit's largest size.
-    float lineSpacing = 1.0f;                            ///< Multiplies the line height.
-    TextEffect effect = TextEffect::None;                ///< Outline or shadow.
-    Color effectColor{0.0f, 0.0f, 0.0f, 0.5f};           ///< Its colour.
-    glm::vec2 effectDistance{1.0f, -1.0f};               ///< Its offset in units.
+    std::string text;                              ///< UTF-8; "\n" breaks lines.
+    float fontSize = 24.0f;                        ///< Em size in units.
+    TextAnchor alignment = TextAnchor::UpperLeft;  ///< Placement in the rect.
+    bool wrap = true;                              ///< Break lines at the rect's width.
+    bool bestFit = false;                          ///< Shrink (down to minSize) to fit.
+    float minSize = 10.0f;                         ///< Best fit's smallest size.
+    float maxSize = 40.0f;                         ///< Best fit's largest size.
+    float lineSpacing = 1.0f;                      ///< Multiplies the line height.
+    TextEffect effect = TextEffect::None;          ///< Outline or shadow.
+    Color effectColor{0.0f, 0.0f, 0.0f, 0.5f};     ///< Its colour.
+    glm::vec2 effectDistance{1.0f, -1.0f};         ///< Its offset in units.
 
     /// Sets the text (no layout when unchanged).
     void SetText(std::string_view value);

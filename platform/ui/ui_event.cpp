@@ -9,23 +9,34 @@ namespace {
 
 ArgKind KindOf(CallArgument a) {
     switch (a) {
-        case CallArgument::None: return ArgKind::None;
-        case CallArgument::Int: return ArgKind::Int;
-        case CallArgument::Float: return ArgKind::Float;
-        case CallArgument::Bool: return ArgKind::Bool;
-        case CallArgument::String: return ArgKind::String;
+        case CallArgument::None:
+            return ArgKind::None;
+        case CallArgument::Int:
+            return ArgKind::Int;
+        case CallArgument::Float:
+            return ArgKind::Float;
+        case CallArgument::Bool:
+            return ArgKind::Bool;
+        case CallArgument::String:
+            return ArgKind::String;
     }
     return ArgKind::None;
 }
 
 const char* KindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "scene object";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Object:
+            return "scene object";
     }
     return "?";
 }
@@ -39,7 +50,8 @@ const MethodInfo* Bind(const PersistentCall& call, Component*& component, std::s
     }
     component = nullptr;
     for (size_t i = 0; i < target->ComponentCount() && !component; ++i) {
-        if (target->ComponentAt(i)->Type().Name() == call.component) component = target->ComponentAt(i);
+        if (target->ComponentAt(i)->Type().Name() == call.component)
+            component = target->ComponentAt(i);
     }
     if (!component) {
         why = fmt::format("target {} has no component {}", ObjectPath(*target), call.component);
@@ -47,14 +59,15 @@ const MethodInfo* Bind(const PersistentCall& call, Component*& component, std::s
     }
     const MethodInfo* m = component->Type().FindMethod(MethodName(call.method));
     if (!m || m->name != call.method) {
-        why = fmt::format("{} on {} has no method {}", call.component, ObjectPath(*target), call.method);
+        why = fmt::format("{} on {} has no method {}", call.component, ObjectPath(*target),
+                          call.method);
         return nullptr;
     }
     const ArgKind given = KindOf(call.argument);
     // The argument must be what the method takes (an int also serves a float).
     if (!(given == m->param || (m->param == ArgKind::Float && given == ArgKind::Int))) {
-        why = fmt::format("{}.{} takes {}, the call passes {}", call.component, call.method, KindName(m->param),
-                          KindName(given));
+        why = fmt::format("{}.{} takes {}, the call passes {}", call.component, call.method,
+                          KindName(m->param), KindName(given));
         return nullptr;
     }
     return m;
@@ -93,11 +106,20 @@ bool InvokeCall(const PersistentCall& call, std::string* why) {
     }
     MessageArg arg;
     switch (call.argument) {
-        case CallArgument::None: break;
-        case CallArgument::Int: arg = MessageArg(call.intValue); break;
-        case CallArgument::Float: arg = MessageArg(call.floatValue); break;
-        case CallArgument::Bool: arg = MessageArg(call.boolValue); break;
-        case CallArgument::String: arg = MessageArg(call.stringValue); break;
+        case CallArgument::None:
+            break;
+        case CallArgument::Int:
+            arg = MessageArg(call.intValue);
+            break;
+        case CallArgument::Float:
+            arg = MessageArg(call.floatValue);
+            break;
+        case CallArgument::Bool:
+            arg = MessageArg(call.boolValue);
+            break;
+        case CallArgument::String:
+            arg = MessageArg(call.stringValue);
+            break;
     }
     return m->Call(component->ReflectedSelf(), component, arg);
 }
@@ -118,10 +140,11 @@ bool UiEvent::CheckCalls(const Component& owner, std::string_view eventName) con
         std::string why;
         if (Bind(calls[i], component, why)) continue;
         ok = false;
-        owner.GetWorld().ReportContent(fmt::format("{}: {} {} call {} ({}.{}) {}", ObjectPath(owner.Object()),
-                                                   owner.Type().Name(), eventName, i, calls[i].component,
-                                                   calls[i].method, why),
-                                       true);
+        owner.GetWorld().ReportContent(
+            fmt::format("{}: {} {} call {} ({}.{}) {}", ObjectPath(owner.Object()),
+                        owner.Type().Name(), eventName, i, calls[i].component, calls[i].method,
+                        why),
+            true);
     }
     return ok;
 }

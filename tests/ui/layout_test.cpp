@@ -27,9 +27,9 @@ TEST_F(UiTest, AnchorsPivotAndScalerPlaceWidgetsOnEveryScreen) {
         float match;
         float scale;
     } cases[] = {
-        {{1280, 720}, 0, 1.0f},  {{2560, 1440}, 0, 2.0f}, {{2340, 1080}, 1, 1.5f},
-        {{2340, 1080}, 0, 2340.0f / 1280.0f}, {{1024, 768}, 0, 0.8f},
-        {{1024, 768}, 0.5f, std::sqrt(0.8f * 768.0f / 720.0f)},
+        {{1280, 720}, 0, 1.0f},  {{2560, 1440}, 0, 2.0f},
+        {{2340, 1080}, 1, 1.5f}, {{2340, 1080}, 0, 2340.0f / 1280.0f},
+        {{1024, 768}, 0, 0.8f},  {{1024, 768}, 0.5f, std::sqrt(0.8f * 768.0f / 720.0f)},
     };
     for (const Case& c : cases) {
         engine::RenderService::Of(world()).SetVirtualScreenSize(c.screen);

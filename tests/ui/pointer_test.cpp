@@ -10,9 +10,12 @@ using engine::TouchPhase;
 using engine::ui::Button;
 
 // Records the events that reach its object.
-class Recorder : public engine::Component, public engine::ui::PointerDownHandler,
-                 public engine::ui::PointerUpHandler, public engine::ui::PointerClickHandler,
-                 public engine::ui::BeginDragHandler, public engine::ui::DragHandler,
+class Recorder : public engine::Component,
+                 public engine::ui::PointerDownHandler,
+                 public engine::ui::PointerUpHandler,
+                 public engine::ui::PointerClickHandler,
+                 public engine::ui::BeginDragHandler,
+                 public engine::ui::DragHandler,
                  public engine::ui::EndDragHandler {
   public:
     std::vector<std::string> events;
@@ -67,7 +70,8 @@ TEST_F(UiTest, TapsClickAndDragsDoNotFromTouchAndMouse) {
     } cases[] = {
         {"tap", {{640, 360}, {640, 360}}, {"down", "up", "click"}},
         {"small slip", {{640, 360}, {645, 362}, {645, 362}}, {"down", "up", "click"}},
-        {"drag", {{640, 360}, {660, 360}, {700, 360}, {700, 360}},
+        {"drag",
+         {{640, 360}, {660, 360}, {700, 360}, {700, 360}},
          {"down", "begin", "drag", "drag", "up", "end"}},
         {"released outside", {{640, 360}, {1000, 360}}, {"down", "up"}},
     };
@@ -137,7 +141,9 @@ TEST_F(UiTest, ButtonRunsAuthoredCallsThenListenersAndReportsCallsThatDoNotBind)
     button->onClick.AddListener([&] { listenerSawTotal = counter->total; });
     engine::LogCapture log;
     Frame();  // Start checks the calls
-    EXPECT_TRUE(log.Contains("UI.Button onClick call 1 (Test.Counter.Missing) Test.Counter on Target has no method Missing"));
+    EXPECT_TRUE(
+        log.Contains("UI.Button onClick call 1 (Test.Counter.Missing) Test.Counter on Target has "
+                     "no method Missing"));
     EXPECT_TRUE(log.Contains("Test.Counter.Add takes int, the call passes string"));
     EXPECT_EQ(world().ContentErrorCount(), 2u);
 
@@ -160,7 +166,8 @@ TEST_F(UiTest, ScrollViewDragsWithinItsContentAndCoastsAfterRelease) {
     engine::SceneObject* content = Widget(view, "Content", {200, 1000}, {0, 0}, false, {0, 1});
     content->GetComponent<engine::ui::RectTransform>()->pivot = {0, 1};
     auto* scroll = view->AddComponent<engine::ui::ScrollView>();
-    scroll->content = engine::Handle<engine::ui::RectTransform>(content->GetComponent<engine::ui::RectTransform>());
+    scroll->content = engine::Handle<engine::ui::RectTransform>(
+        content->GetComponent<engine::ui::RectTransform>());
     Frame();
     Frame({{1, TouchPhase::Began, {640, 300}}});
     Frame({{1, TouchPhase::Moved, {640, 330}}});

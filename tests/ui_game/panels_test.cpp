@@ -51,7 +51,9 @@ std::vector<std::string> g_order;
 class Handlers : public engine::Component {
   public:
     void OnSignClick() { g_order.push_back("handler"); }
-    static void Describe(engine::TypeBuilder<Handlers>& t) { t.Name("Test.Handlers").Method("OnSignClick", &Handlers::OnSignClick); }
+    static void Describe(engine::TypeBuilder<Handlers>& t) {
+        t.Name("Test.Handlers").Method("OnSignClick", &Handlers::OnSignClick);
+    }
 };
 
 TEST_F(PanelTest, ButtonsRunHandlersThenAnimationThenSound) {
@@ -75,7 +77,8 @@ TEST_F(PanelTest, ButtonsRunHandlersThenAnimationThenSound) {
     g_order.clear();
     SetButtonClickSound([&] {
         // By the sound, the shrink has started (its tween exists) and the handler has run.
-        g_order.push_back(engine::TweenManager::Of(world()).ActiveCount() == 1 ? "animation, sound" : "sound");
+        g_order.push_back(engine::TweenManager::Of(world()).ActiveCount() == 1 ? "animation, sound"
+                                                                               : "sound");
     });
     Frames(1);  // Start registers the panel and wires the button
     EXPECT_EQ(manager->GetPanel(ScenceType::MANUE_Scence, PanelType::MANUE_PANEL), root);
@@ -94,14 +97,23 @@ TEST_F(PanelTest, PressAnimationsFollowTheirTable) {
         glm::vec3 offset;  // from the rest position
         float angle;       // degrees about z
     } cases[] = {
-        {E::BIG, 0.1f, glm::vec3(1.1f), {}, 0},        {E::BIG, 0.3f, glm::vec3(1), {}, 0},
-        {E::SMALL, 0.1f, glm::vec3(0.8f), {}, 0},      {E::SMALL, 0.3f, glm::vec3(1), {}, 0},
-        {E::SHAKE, 0.1f, glm::vec3(1), {-10, 0, 0}, 0}, {E::SHAKE, 0.3f, glm::vec3(1), {10, 0, 0}, 0},
-        {E::SHAKE, 0.45f, glm::vec3(1), {}, 0},        {E::LEFTMOVE, 0.2f, glm::vec3(1), {-10, 0, 0}, 0},
-        {E::LEFTMOVE, 0.35f, glm::vec3(1), {}, 0},     {E::ROTATEBIG, 0.3f, glm::vec3(1), {}, 60},
-        {E::ROTATEBIG, 0.5f, glm::vec3(1), {}, 0},     {E::ROTATESMALL, 0.1f, glm::vec3(1), {}, 7.5f},
-        {E::ROTATESMALL, 0.3f, glm::vec3(1), {}, -7.5f}, {E::ROTATEAROUNDONCE, 0.3f, glm::vec3(1.1f), {}, 45}, {E::ROTATEAROUNDONCE, 0.42f, glm::vec3(1), {}, 0},
-        {E::CENTERMOVE, 0.2f, glm::vec3(1), {}, 0},    {E::RIGHTMOVE, 0.2f, glm::vec3(1), {}, 0},
+        {E::BIG, 0.1f, glm::vec3(1.1f), {}, 0},
+        {E::BIG, 0.3f, glm::vec3(1), {}, 0},
+        {E::SMALL, 0.1f, glm::vec3(0.8f), {}, 0},
+        {E::SMALL, 0.3f, glm::vec3(1), {}, 0},
+        {E::SHAKE, 0.1f, glm::vec3(1), {-10, 0, 0}, 0},
+        {E::SHAKE, 0.3f, glm::vec3(1), {10, 0, 0}, 0},
+        {E::SHAKE, 0.45f, glm::vec3(1), {}, 0},
+        {E::LEFTMOVE, 0.2f, glm::vec3(1), {-10, 0, 0}, 0},
+        {E::LEFTMOVE, 0.35f, glm::vec3(1), {}, 0},
+        {E::ROTATEBIG, 0.3f, glm::vec3(1), {}, 60},
+        {E::ROTATEBIG, 0.5f, glm::vec3(1), {}, 0},
+        {E::ROTATESMALL, 0.1f, glm::vec3(1), {}, 7.5f},
+        {E::ROTATESMALL, 0.3f, glm::vec3(1), {}, -7.5f},
+        {E::ROTATEAROUNDONCE, 0.3f, glm::vec3(1.1f), {}, 45},
+        {E::ROTATEAROUNDONCE, 0.42f, glm::vec3(1), {}, 0},
+        {E::CENTERMOVE, 0.2f, glm::vec3(1), {}, 0},
+        {E::RIGHTMOVE, 0.2f, glm::vec3(1), {}, 0},
     };
     for (const Case& c : cases) {
         engine::SceneObject* w = world().CreateObject("W");

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/engine/handle.h"
+#include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/text.h"
+
+/// The UI test scene's driver: the joystick moves a cube, a model spins for the raw image,
+/// the button's click counts and restarts the radial cool-down.
+class UiTestDemo : public engine::Component {
+  public:
+    engine::Handle<engine::ui::Joystick> joystick;  ///< Steers the mover.
+    engine::Handle<engine::SceneObject> mover;      ///< The cube.
+    engine::Handle<engine::SceneObject> spinner;    ///< The model the second camera shows.
+    engine::Handle<engine::ui::Image> coolDown;     ///< Radial overlay of the skill icon.
+    engine::Handle<engine::ui::Text> clickLabel;    ///< Shows the click count.
+    float speed = 4.0f;                             ///< Cube speed, units per second.
+    float coolDownSeconds = 3.0f;                   ///< Length of the cool-down.
+
+    /// The button's handler: counts and restarts the cool-down.
+    void OnDemoClick();
+    void Start() override;
+    void Update() override;
+    static void Describe(engine::TypeBuilder<UiTestDemo>& t);
+
+  private:
+    int clicks_ = 0;
+    float coolDownLeft_ = 0.0f;
+    glm::vec2 stick_{0.0f};
+};
