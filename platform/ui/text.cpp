@@ -99,7 +99,8 @@ void Text::AddGlyphs(UiMesh& mesh, const RectTransform& rt, glm::vec2 offset,
     const float k = 1.0f / cachedPpu_;
     for (const TextQuad& q : quads_) {
         const UiRect local{origin + q.pos0 * k, (q.pos1 - q.pos0) * k};
-        mesh.AddQuad(m, local, {q.uv0, q.uv1}, tinted);
+        // The atlas addresses its first row at v = 0; the uploaded texture has it at v = 1.
+        mesh.AddQuad(m, local, {q.uv0.x, 1.0f - q.uv0.y, q.uv1.x, 1.0f - q.uv1.y}, tinted);
     }
 }
 
