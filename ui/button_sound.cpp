@@ -1,5 +1,7 @@
 #include "ui/button_sound.h"
 
+#include "core/audio_manager.h"
+
 namespace {
 std::function<void()>& Player() {
     static std::function<void()> player;
@@ -8,7 +10,11 @@ std::function<void()>& Player() {
 }  // namespace
 
 void PlayButtonClickSound() {
-    if (Player()) Player()();
+    if (Player()) {
+        Player()();
+        return;
+    }
+    BaseMonoManager::AudioManager::Instance()->PlayBtnAudio(SoundType::BTN01);
 }
 
 void SetButtonClickSound(std::function<void()> player) {

@@ -2,8 +2,7 @@
 
 #include <functional>
 
-/// Plays the button click sound (sound BTN01 on the button source). The audio manager sets the
-/// player when it starts; until then a click is silent.
+/// Plays the button click sound: BTN01 on the audio manager's button source.
 void PlayButtonClickSound();
-/// Sets what PlayButtonClickSound runs (null: silence).
+/// Replaces what PlayButtonClickSound does (tests listen in); null restores the audio manager.
 void SetButtonClickSound(std::function<void()> player);

@@ -4,6 +4,8 @@
 
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.hpp"
 
 void UiTestDemo::Describe(engine::TypeBuilder<UiTestDemo>& t) {
     t.Name("UITest.Demo")
@@ -12,10 +14,13 @@ void UiTestDemo::Describe(engine::TypeBuilder<UiTestDemo>& t) {
         .Field("spinner", &UiTestDemo::spinner)
         .Field("coolDown", &UiTestDemo::coolDown)
         .Field("clickLabel", &UiTestDemo::clickLabel)
+        .Field("cameraA", &UiTestDemo::cameraA)
+        .Field("cameraB", &UiTestDemo::cameraB)
         .Field("speed", &UiTestDemo::speed)
         .Field("coolDownSeconds", &UiTestDemo::coolDownSeconds)
         .Range(0.1, 60);
     t.Method("OnDemoClick", &UiTestDemo::OnDemoClick);
+    t.Method("OnSwitchCamera", &UiTestDemo::OnSwitchCamera);
 }
 
 void UiTestDemo::Start() {
@@ -29,7 +34,18 @@ void UiTestDemo::OnDemoClick() {
     if (auto* label = clickLabel.Get()) label->SetText("点击 " + std::to_string(clicks_));
 }
 
+void UiTestDemo::OnSwitchCamera() {
+    engine::VirtualCamera* a = cameraA.Get();
+    engine::VirtualCamera* b = cameraB.Get();
+    if (!a || !b) return;
+    // The higher priority is live; swapping them hands the view over.
+    std::swap(a->priority, b->priority);
+}
+
 void UiTestDemo::Update() {
+    if (const auto* input = GetWorld().GetService<engine::Input>();
+        input && input->GetKeyDown(engine::Key::C))
+        OnSwitchCamera();
     const float dt = engine::Time::DeltaTime();
     if (engine::SceneObject* cube = mover.Get()) {
         cube->Transform().Translate(glm::vec3(stick_.x, 0.0f, stick_.y) * speed * dt, false);
