@@ -31,7 +31,8 @@ void BM_UiHudFrame(benchmark::State& state) {
     root->AddComponent<engine::ui::RectTransform>();
     auto* canvas = root->AddComponent<CanvasProbe>();
     canvas->scaleMode = engine::ui::CanvasScale::ScaleWithScreenSize;
-    const char* sprites[] = {"Sprites/Skill_能量弹", "Sprites/Crime_2", "UI/Button", "UI/Frame", "UI/BarFill", "UI/Coin"};
+    const char* sprites[] = {"Sprites/Skill_能量弹", "Sprites/Crime_2", "UI/Button", "UI/Frame",
+                             "UI/BarFill",           "UI/Coin"};
     auto widget = [&](engine::SceneObject* parent, glm::vec2 size, glm::vec2 at) {
         engine::SceneObject* o = world.CreateObject("W");
         o->Transform().SetParent(&parent->Transform(), false);

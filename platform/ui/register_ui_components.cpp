@@ -2,6 +2,7 @@
 
 #include "platform/engine/registry.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/house_ad.h"
 #include "platform/ui/image.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/opacity_group.h"
@@ -24,7 +25,9 @@ void RegisterUiComponents(Registry& registry) {
     registry.Register<ui::Mask>();
     registry.Register<ui::ScrollView>();
     registry.Register<ui::Joystick>();
+    registry.Register<ui::HouseAdPanel>();
     SpriteAtlas::InstallLoader();
+    ui::HouseAdPanel::Install();
 }
 
 }  // namespace engine
