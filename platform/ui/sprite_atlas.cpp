@@ -84,6 +84,7 @@ SpriteAtlas::SpriteAtlas(const std::string& folder) {
         pages_.push_back(Texture::FromImage("sprite atlas " + std::to_string(pages_.size()),
                                             Image::Filled(kPageSize, kPageSize, 0, 0, 0, 0)));
         pages_.back()->clampToEdge = true;
+        pages_.back()->mipmaps = false;
         packers.push_back(std::make_unique<ShelfPacker>(kPageSize, kPageSize));
     };
     newPage();
