@@ -23,24 +23,6 @@ ArgKind KindOf(CallArgument a) {
     return ArgKind::None;
 }
 
-const char* KindName(ArgKind k) {
-    switch (k) {
-        case ArgKind::None:
-            return "no argument";
-        case ArgKind::Int:
-            return "int";
-        case ArgKind::Float:
-            return "float";
-        case ArgKind::Bool:
-            return "bool";
-        case ArgKind::String:
-            return "string";
-        case ArgKind::Object:
-            return "scene object";
-    }
-    return "?";
-}
-
 // The component and method a call names, or null with the reason.
 const MethodInfo* Bind(const PersistentCall& call, Component*& component, std::string& why) {
     SceneObject* target = call.target.Get();
@@ -67,7 +49,7 @@ const MethodInfo* Bind(const PersistentCall& call, Component*& component, std::s
     // The argument must be what the method takes (an int also serves a float).
     if (!(given == m->param || (m->param == ArgKind::Float && given == ArgKind::Int))) {
         why = fmt::format("{}.{} takes {}, the call passes {}", call.component, call.method,
-                          KindName(m->param), KindName(given));
+                          ArgKindName(m->param), ArgKindName(given));
         return nullptr;
     }
     return m;
