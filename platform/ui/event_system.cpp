@@ -103,6 +103,7 @@ PointerEvent UiEventSystem::EventFor(const Pointer& p, glm::vec2 at) const {
 }
 
 void UiEventSystem::Process(const Input& input) {
+    if (input.MouseScrollDelta() != 0.0f) Scroll(input.MousePosition(), input.MouseScrollDelta());
     if (input.TouchCount() == 0) return;
     Refresh();
     for (const Touch& t : input.Touches()) {

@@ -185,6 +185,13 @@ TEST_F(UiTest, ScrollViewDragsWithinItsContentAndCoastsAfterRelease) {
     for (int i = 1; i <= 20; ++i) Frame({{1, TouchPhase::Moved, {640, 300.0f - 50.0f * i}}});
     Frame({{1, TouchPhase::Ended, {640, -700}}});
     EXPECT_EQ(scroll->Offset().y, 0.0f);
+    // The mouse wheel over it scrolls it: down shows what is below.
+    input().BeginFrame();
+    input().MouseMoved({640, 360});
+    input().MouseWheel(-2.0f);
+    input().Update(1.0f / 60.0f);
+    world().Step(1.0f / 60.0f);
+    EXPECT_EQ(scroll->Offset().y, 2 * scroll->scrollSensitivity);
 }
 
 }  // namespace
