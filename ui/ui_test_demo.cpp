@@ -52,6 +52,8 @@ void UiTestDemo::Update() {
     }
     if (engine::SceneObject* model = spinner.Get())
         model->Transform().Rotate({0.0f, 90.0f * dt, 0.0f});
-    coolDownLeft_ = std::max(0.0f, coolDownLeft_ - dt);
+    // The sweep repeats, so the cool-down is always on show; a click starts it over.
+    coolDownLeft_ -= dt;
+    if (coolDownLeft_ <= 0.0f) coolDownLeft_ += coolDownSeconds;
     if (auto* ice = coolDown.Get()) ice->fillAmount = coolDownLeft_ / coolDownSeconds;
 }

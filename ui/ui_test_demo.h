@@ -7,8 +7,8 @@
 #include "platform/vcam/virtual_camera.h"
 
 /// The UI test scene's driver: the joystick moves a cube, a model spins for the raw image,
-/// the button's click counts and restarts the radial cool-down, and the C key or the camera
-/// button blends between two virtual cameras.
+/// the button's click counts and restarts the repeating radial cool-down, and the C key or the
+/// camera button blends between two virtual cameras.
 class UiTestDemo : public engine::Component {
   public:
     engine::Handle<engine::ui::Joystick> joystick;  ///< Steers the mover.
