@@ -9,7 +9,9 @@
 #include "platform/physics/register_physics_components.h"
 #include "platform/render/register_render_components.h"
 #include "platform/testscenes/register_test_scene_components.h"
+#include "platform/ui/register_ui_components.h"
 #include "platform/vcam/register_vcam_components.h"
+#include "ui/ui_components.h"
 
 // Each game folder adds its header and one call below, e.g.
 //   #include "core/register.h"   ...   RegisterCoreComponents(registry);
@@ -20,6 +22,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterCoreComponents(registry);
     RegisterAdsComponents(registry);
     RegisterDataComponents(registry);
+    RegisterUiShellComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterVcamComponents(registry);
@@ -27,6 +30,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     engine::RegisterPhysicsComponents(registry);
     engine::RegisterNavComponents(registry);
     engine::RegisterTestSceneComponents(registry);
+    engine::RegisterUiComponents(registry);
 }
 
 }  // namespace app

@@ -17,6 +17,9 @@ class BaseMonoManger : public engine::Component {
     /// The live T: the known one, else the first found in the loaded scenes, else a new object
     /// named after T's full type name carrying a new T.
     static T* Instance();
+    /// The T that Instance last returned or that claimed the slot, or null; never searches or
+    /// creates (for per-frame checks).
+    static T* Existing() { return _instance.Get(); }
 
     /// Marks this object persistent and claims the slot, or destroys this object when a live
     /// T already holds it.

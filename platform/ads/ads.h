@@ -50,6 +50,21 @@ enum class AdViewer {
     NoFill,  ///< no ad is ever available
 };
 
+/// A house ad on screen. Whoever draws it calls `finish` once when the player closes it
+/// (any thread); `watchedToEnd` says the countdown ran out, which earns a rewarded ad's reward.
+struct HouseAdShow {
+    std::string unitId;                             ///< the unit id shown
+    bool rewarded = false;                          ///< a rewarded video (pays on completion)
+    double countdownSeconds = 5.0;                  ///< seconds before the close button
+    std::function<void(bool watchedToEnd)> finish;  ///< raises the reward and closed events
+};
+
+/// Sets what draws the local network's house ad (the UI installs its panel; main thread, at
+/// the time of the show). Without one, the house viewer closes as the countdown ends.
+void SetHouseAdPresenter(std::function<void(HouseAdShow)> presenter);
+/// The current presenter (empty when none).
+std::function<void(HouseAdShow)> HouseAdPresenter();
+
 /// Parses "house", "watch", "close" or "nofill".
 std::optional<AdViewer> ParseAdViewer(std::string_view text);
 

@@ -62,6 +62,27 @@ std::optional<AdViewer> ParseAdViewer(std::string_view text) {
     return std::nullopt;
 }
 
+namespace {
+std::mutex& PresenterMutex() {
+    static std::mutex m;
+    return m;
+}
+std::function<void(HouseAdShow)>& Presenter() {
+    static std::function<void(HouseAdShow)> presenter;
+    return presenter;
+}
+}  // namespace
+
+void SetHouseAdPresenter(std::function<void(HouseAdShow)> presenter) {
+    std::lock_guard lock(PresenterMutex());
+    Presenter() = std::move(presenter);
+}
+
+std::function<void(HouseAdShow)> HouseAdPresenter() {
+    std::lock_guard lock(PresenterMutex());
+    return Presenter();
+}
+
 void SetAdViewer(AdViewer viewer) {
     std::lock_guard lock(TheService().mutex);
     TheService().viewer = viewer;

@@ -18,6 +18,7 @@ struct Slot {
     AdEvents events;
     State state = State::Idle;
     bool disposed = false;
+    bool finishing = false;  // a drawn house ad was closed; its closed event is due
 };
 
 enum class Step { LoadFilled, LoadFailed, Opening, Reward, Closed };
@@ -70,6 +71,8 @@ struct LocalAdNetwork::Core {
 
     void Load(const std::shared_ptr<Slot>& slot);
     void Show(const std::shared_ptr<Slot>& slot);
+    void Finish(const std::shared_ptr<Slot>& slot, bool watchedToEnd);
+    std::weak_ptr<Core> self;  // for the house ad's close, which may outlive the network
     void Run();
 };
 
@@ -113,13 +116,27 @@ void LocalAdNetwork::Core::Load(const std::shared_ptr<Slot>& slot) {
 }
 
 void LocalAdNetwork::Core::Show(const std::shared_ptr<Slot>& slot) {
+    // The house ad is drawn by the game's UI when it provides a presenter: the player's close
+    // ends it. Without one the viewer presses close as soon as the countdown ends.
+    std::function<void(HouseAdShow)> presenter =
+        viewer == AdViewer::House ? HouseAdPresenter() : nullptr;
+    HouseAdShow show;
     {
         std::lock_guard lock(mutex);
         if (stopping || slot->state != Slot::State::Loaded) return;
         slot->state = Slot::State::Showing;
         const double now = clock->Now();
         Schedule(now, slot, Step::Opening);
-        if (viewer == AdViewer::Close) {
+        if (presenter) {
+            show.unitId = slot->unitId;
+            show.rewarded = slot->rewarded;
+            show.countdownSeconds = settings.countdownSeconds;
+            std::weak_ptr<Core> weak = self;
+            show.finish = [weak, slot](bool watchedToEnd) {
+                auto core = weak.lock();
+                if (core) core->Finish(slot, watchedToEnd);
+            };
+        } else if (viewer == AdViewer::Close) {
             Schedule(now + settings.closeEarlySeconds, slot, Step::Closed);
         } else {
             // Without a drawn close button the viewer presses it as soon as the countdown ends.
@@ -127,6 +144,19 @@ void LocalAdNetwork::Core::Show(const std::shared_ptr<Slot>& slot) {
             if (slot->rewarded) Schedule(end, slot, Step::Reward);
             Schedule(end, slot, Step::Closed);
         }
+    }
+    wake.notify_all();
+    if (presenter) presenter(std::move(show));  // outside the lock: it may call finish at once
+}
+
+void LocalAdNetwork::Core::Finish(const std::shared_ptr<Slot>& slot, bool watchedToEnd) {
+    {
+        std::lock_guard lock(mutex);
+        if (stopping || slot->state != Slot::State::Showing || slot->finishing) return;
+        slot->finishing = true;  // the close button ends a show once
+        const double now = clock->Now();
+        if (slot->rewarded && watchedToEnd) Schedule(now, slot, Step::Reward);
+        Schedule(now, slot, Step::Closed);
     }
     wake.notify_all();
 }
@@ -170,6 +200,7 @@ void LocalAdNetwork::Core::Run() {
                 break;
             case Step::Closed:
                 slot.state = Slot::State::Idle;
+                slot.finishing = false;
                 raise = slot.events.closed;
                 break;
         }
@@ -186,7 +217,9 @@ void LocalAdNetwork::Core::Run() {
 LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings settings, AdViewer viewer,
                                std::shared_ptr<const AdClock> clock)
     : core_(std::make_shared<Core>(std::move(settings), viewer, std::move(clock))),
-      worker_([core = core_] { core->Run(); }) {}
+      worker_([core = core_] { core->Run(); }) {
+    core_->self = core_;  // read only by Show, on the caller's thread
+}
 
 LocalAdNetwork::~LocalAdNetwork() {
     {

@@ -26,11 +26,16 @@ Input::Input() {
     bindings_.reserve(8);
 }
 
+void Input::MouseWheel(float steps) {
+    wheel_ += steps;
+}
+
 void Input::BeginFrame() {
     touches_.BeginFrame();
     keys_.BeginFrame();
     std::fill(std::begin(mousePressed_), std::end(mousePressed_), false);
     std::fill(std::begin(mouseReleased_), std::end(mouseReleased_), false);
+    wheel_ = 0.0f;
     for (Controller& pad : controllers_) {
         std::fill(std::begin(pad.pressed), std::end(pad.pressed), false);
         std::fill(std::begin(pad.released), std::end(pad.released), false);

@@ -54,6 +54,7 @@ class Input {
     bool GetMouseButton(int button) const;                      // held
     bool GetMouseButtonDown(int button) const;                  // pressed this frame
     bool GetMouseButtonUp(int button) const;                    // released this frame
+    float MouseScrollDelta() const { return wheel_; }  // wheel steps this frame, up positive
 
     // --- keys, by code (Key::J, Key::Space...) or name ("j", "space", "left"; any case) ---
     bool GetKey(Key key) const { return keys_.Held(int(key)); }         // held
@@ -89,6 +90,7 @@ class Input {
     void MouseMoved(glm::vec2 windowPosition);  // window coordinates, top-left origin
     // Button 0 left, 1 right, 2 middle (others are ignored), at a window position.
     void MouseButton(int button, bool down, glm::vec2 windowPosition);
+    void MouseWheel(float steps);  // the wheel turned (up positive); also injects in tests
     // A finger of a touch device: Began, Moved or Ended at 0..1 of the window, top-left origin.
     void Finger(std::int64_t device, std::int64_t finger, TouchPhase phase, glm::vec2 normalized);
     void ControllerAdded(int pad);    // a pad with this id is connected
@@ -134,6 +136,7 @@ class Input {
     bool mouseHeld_[3] = {};
     bool mousePressed_[3] = {};
     bool mouseReleased_[3] = {};
+    float wheel_ = 0.0f;  // wheel steps this frame
     std::vector<Controller> controllers_;
     std::vector<Binding> bindings_;
     AxisSettings axisSettings_[2];

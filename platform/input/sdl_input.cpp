@@ -113,6 +113,12 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
                                event.type == SDL_MOUSEBUTTONDOWN,
                                {float(event.button.x), float(event.button.y)});
             break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input_.MouseWheel(float(event.wheel.y) * flip);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -12,15 +12,21 @@ void RenderView::Clear() {
 }
 
 void Overlay::AddQuad(const Texture* texture, glm::vec4 r, glm::vec4 uv, glm::vec4 color) {
-    const OverlayDraw* last = draws.empty() ? nullptr : &draws.back();
-    if (!last || last->texture != texture || last->order != order_ || !(last->clip == clip_))
-        draws.push_back({texture, uint32_t(vertices.size()), 0, order_, clip_});
     const ColorVertex a{{r.x, r.y, 0}, {uv.x, uv.y}, color};
     const ColorVertex b{{r.x + r.z, r.y, 0}, {uv.z, uv.y}, color};
     const ColorVertex c{{r.x + r.z, r.y + r.w, 0}, {uv.z, uv.w}, color};
     const ColorVertex d{{r.x, r.y + r.w, 0}, {uv.x, uv.w}, color};
-    vertices.insert(vertices.end(), {a, b, c, a, c, d});
-    draws.back().vertexCount += 6;
+    const ColorVertex corners[6] = {a, b, c, a, c, d};
+    AddTriangles(texture, corners, 6);
+}
+
+void Overlay::AddTriangles(const Texture* texture, const ColorVertex* corners, size_t count) {
+    if (count == 0) return;
+    const OverlayDraw* last = draws.empty() ? nullptr : &draws.back();
+    if (!last || last->texture != texture || last->order != order_ || !(last->clip == clip_))
+        draws.push_back({texture, uint32_t(vertices.size()), 0, order_, clip_});
+    vertices.insert(vertices.end(), corners, corners + count);
+    draws.back().vertexCount += uint32_t(count);
 }
 
 void Overlay::PushClip(glm::ivec4 rect) {

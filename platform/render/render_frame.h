@@ -126,6 +126,9 @@ struct Overlay {
 
     /// Appends a textured rectangle (x, y bottom-left, w, h) with uv corners (u0, v0)-(u1, v1).
     void AddQuad(const Texture* texture, glm::vec4 rect, glm::vec4 uvRect, glm::vec4 color);
+    /// Appends `count` triangle corners (three per triangle), e.g. rotated or clipped shapes;
+    /// joins the previous draw when texture, order and clip match.
+    void AddTriangles(const Texture* texture, const ColorVertex* corners, size_t count);
     /// Sets the order key of the draws added from now on.
     void SetOrder(int order) { order_ = order; }
     /// The current order key.

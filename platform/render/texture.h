@@ -46,6 +46,9 @@ class Texture {
     uint64_t Revision() const { return revision_; }
     /// Nearest-pixel sampling instead of smooth (off by default).
     bool pointFilter = false;
+    /// Smaller copies for minified sampling (off for atlases, whose small copies would blend
+    /// neighbouring pictures).
+    bool mipmaps = true;
     /// Clamp to the edge instead of repeating (repeat by default, clamp for atlases/targets).
     bool clampToEdge = false;
 

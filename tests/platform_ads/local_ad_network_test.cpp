@@ -96,6 +96,7 @@ TEST(LocalAdNetwork, LoadsAnswerAfterTheDelayByFillRateOnTheWorker) {
 }
 
 TEST(LocalAdNetwork, ViewersDecideRewardAndCloseTime) {
+    engine::SetHouseAdPresenter(nullptr);  // the house viewer closes at the countdown's end
     struct Case {
         AdViewer viewer;
         bool rewarded;
@@ -127,6 +128,37 @@ TEST(LocalAdNetwork, ViewersDecideRewardAndCloseTime) {
         net.Advance(0.01);
         EXPECT_EQ(recorder.Take(), c.atEnd);
     }
+}
+
+TEST(LocalAdNetwork, DrawnHouseAdEndsWhenClosedAndRewardsOnlyAWatchedEnd) {
+    std::vector<engine::HouseAdShow> shows;
+    engine::SetHouseAdPresenter(
+        [&shows](engine::HouseAdShow show) { shows.push_back(std::move(show)); });
+    for (bool watched : {true, false}) {
+        Network net(AdViewer::House);
+        Recorder recorder;
+        auto ad = net.network.CreateRewarded("full", recorder.Events());
+        ad->Load();
+        net.Advance(0.5);
+        recorder.Take();
+        ad->Show();
+        net.Advance(0);
+        ASSERT_EQ(shows.size(), 1u);
+        EXPECT_TRUE(shows[0].rewarded);
+        EXPECT_EQ(shows[0].countdownSeconds, 5);
+        EXPECT_EQ(recorder.Take(), std::vector<std::string>{"opening"});
+        net.Advance(30);
+        EXPECT_TRUE(recorder.Take().empty()) << "stays up until the player closes it";
+        shows[0].finish(watched);
+        shows[0].finish(watched);  // a second press does nothing
+        net.Advance(0);
+        const std::vector<std::string> expected = watched
+                                                      ? std::vector<std::string>{"reward", "closed"}
+                                                      : std::vector<std::string>{"closed"};
+        EXPECT_EQ(recorder.Take(), expected);
+        shows.clear();
+    }
+    engine::SetHouseAdPresenter(nullptr);
 }
 
 TEST(LocalAdNetwork, NoFillViewerAndUnsubscribedFailures) {

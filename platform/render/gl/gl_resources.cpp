@@ -151,7 +151,7 @@ GLuint GlResources::Texture(const engine::Texture& texture) {
                      GL_UNSIGNED_BYTE, scratch_.data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const bool mips = !alpha && !texture.pointFilter;
+    const bool mips = !alpha && !texture.pointFilter && texture.mipmaps;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     const GLint mag = texture.pointFilter ? GL_NEAREST : GL_LINEAR;
     const GLint min = texture.pointFilter ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
