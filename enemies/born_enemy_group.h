@@ -47,6 +47,12 @@ class BornEnemyGroup : public BaseBorn {
     /// Chooses carBornTrans from roadTaskList: first an unseen point, then seen ones nearer to
     /// the hero; none when every point is seen.
     void ChooseSpawnPoint();
+    /// Enemies of the group still alive (drops the entries of destroyed ones first); the
+    /// mission logic waits for 0.
+    int EnemyCount() {
+        PruneGone(enemyList);
+        return static_cast<int>(enemyList.size());
+    }
     /// Takes a dying or disabled enemy out of enemyList.
     void RemoveEnemy(engine::SceneObject* enemy) { RemoveFrom(enemyList, enemy); }
 
