@@ -180,14 +180,18 @@ engine::SceneObject* BornEnemySystem::InsNormalEnemt(glm::vec3 p) {
     return enemy;
 }
 
-engine::SceneObject* BornEnemySystem::InsArmoredCarEnemt(glm::vec3 p) {
-    engine::SceneObject* enemy =
-        Create(kArmoredCar, Behind(p + glm::vec3(0, 5, 0), 10.0f), enemysInfo.armoredCarList);
+engine::SceneObject* BornEnemySystem::InsGroundVehicle(int kind, glm::vec3 p, SpawnList& list,
+                                                       std::string_view controller) {
+    engine::SceneObject* enemy = Create(kind, Behind(p + glm::vec3(0, 5, 0), 10.0f), list);
     if (!enemy) return nullptr;
     EnemySetup(*enemy, *this)
-        .Ref("JiPuCarEnemyCtrl", "bornEnemySystem", this)
+        .Ref(controller, "bornEnemySystem", this)
         .Set("GroundPosMove", "hideDis", 50.0f);
     return enemy;
+}
+
+engine::SceneObject* BornEnemySystem::InsArmoredCarEnemt(glm::vec3 p) {
+    return InsGroundVehicle(kArmoredCar, p, enemysInfo.armoredCarList, "JiPuCarEnemyCtrl");
 }
 
 engine::SceneObject* BornEnemySystem::InsArmoredHelicopterEnemt(glm::vec3 p) {
@@ -200,13 +204,7 @@ engine::SceneObject* BornEnemySystem::InsArmoredHelicopterEnemt(glm::vec3 p) {
 }
 
 engine::SceneObject* BornEnemySystem::InsTankEnemt(glm::vec3 p) {
-    engine::SceneObject* enemy =
-        Create(kTank, Behind(p + glm::vec3(0, 5, 0), 10.0f), enemysInfo.tankeList);
-    if (!enemy) return nullptr;
-    EnemySetup(*enemy, *this)
-        .Ref("TankEnemyCtrl", "bornEnemySystem", this)
-        .Set("GroundPosMove", "hideDis", 50.0f);
-    return enemy;
+    return InsGroundVehicle(kTank, p, enemysInfo.tankeList, "TankEnemyCtrl");
 }
 
 void BornEnemySystem::RemoveEnemy(engine::SceneObject* enemy) {

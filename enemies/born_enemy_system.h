@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "enemies/base_born.h"
@@ -83,6 +84,9 @@ class BornEnemySystem : public BaseBorn {
     int Quota(int kind) const;
     // Creates the cell's template at a position and lists it; null (reported once) if it cannot.
     engine::SceneObject* Create(int kind, glm::vec3 position, SpawnList& list);
+    // An armoured car or tank: 5 up and 10 behind the camera's line of sight from p.
+    engine::SceneObject* InsGroundVehicle(int kind, glm::vec3 p, SpawnList& list,
+                                          std::string_view controller);
     glm::vec3 Behind(glm::vec3 p, float distance) const;
     void Tick(const char* line) const;
 
