@@ -68,8 +68,9 @@ void BornEnemyGroup::SetActiveFalse() {
     for (const auto& handle : enemyList) {
         engine::SceneObject* enemy = handle.Get();
         if (!enemy) continue;
-        // The soldier's animator driver takes it down; anything else goes at once.
-        if (Answers(*enemy, "DesThis")) {
+        // The soldier's animator driver takes it down; anything else (or an inactive soldier,
+        // which hears no message) goes at once.
+        if (enemy->ActiveInHierarchy() && Answers(*enemy, "DesThis")) {
             enemy->SendMessage("DesThis");
         } else {
             GetWorld().Destroy(enemy);
@@ -170,7 +171,13 @@ engine::Routine BornEnemyGroup::InitNpcMession() {
         for (int n = 0; n < row.enemyCount; ++n) {
             engine::Log::Info("生成敌人");
             const engine::SceneObject* at = carBornTrans.Get();
-            if (!at) at = &Object();  // no authored spawn position: the group's own
+            if (!at) {
+                GetWorld().ReportContent(fmt::format("BornEnemyGroup on \"{}\": carBornTrans is "
+                                                     "not set; the roster spawns at the group",
+                                                     Object().Name()),
+                                         false);
+                at = &Object();
+            }
             engine::SceneObject* enemy =
                 NamesTemplates(i) ? SpawnAt(row.enemy[0], i, at->Transform().Position()) : nullptr;
             if (enemy) {

@@ -103,12 +103,14 @@ TEST_F(BornEnemyGroupTest, AFreeRoamGroupFillsNearTheHeroAndEmptiesWhenHeLeaves)
         EXPECT_EQ(s->GetComponent<SoldierEnemyAnimCtrl>()->bornEnemyGroup.Get(), group);
     }
 
+    // One soldier switched off (it hears no messages) goes with the other all the same.
+    group->enemyList[1]->SetActive(false);
     hero().Transform().SetPosition({100, 0, 0});
     Seconds(10.0f);  // the next check finds him gone
     EXPECT_FALSE(group->initNpc);
     EXPECT_TRUE(Spawned().empty());
     EXPECT_TRUE(group->enemyList.empty());
-    EXPECT_EQ(SoldierEnemyAnimCtrl::desThisCalls, 2) << "through the animator driver";
+    EXPECT_EQ(SoldierEnemyAnimCtrl::desThisCalls, 1) << "the live one through its animator driver";
 }
 
 TEST_F(BornEnemyGroupTest, AMissionRosterSpawnsInOrderThenStartsTheMission) {
