@@ -2,6 +2,7 @@
 
 #include "platform/engine/scene_object.h"
 #include "platform/engine/type_builder.h"
+#include "platform/physics/collider.h"
 
 void DescribeEnum(engine::EnumBuilder<ArticlesType>& e) {
     e.Value("电线杆", ArticlesType::电线杆).Value("坦克炮口", ArticlesType::坦克炮口);
@@ -20,6 +21,15 @@ glm::vec3 ArticalTag::AimPoint() const {
 
 void ArticalTag::OnEnable() {
     helth = 1;
+}
+
+void ArticalTag::OnTriggerEnter(engine::Collider& other) {
+    if (!isFit) return;
+    if (other.CompareTag("Enemy")) {
+        other.SendMessage("BeAttack", 60);
+    } else if (other.CompareTag("Car")) {
+        other.SendMessage("BeAttack", 1050);
+    }
 }
 
 void ArticalTag::Describe(engine::TypeBuilder<ArticalTag>& t) {

@@ -43,6 +43,8 @@ class ArticalTag : public engine::Component {
     glm::vec3 AimPoint() const;
 
     void OnEnable() override;
+    /// While flying after a throw: hurts an enemy (60) or a car (1050) that it enters.
+    void OnTriggerEnter(engine::Collider& other) override;
 
     static void Describe(engine::TypeBuilder<ArticalTag>& t);
 };
