@@ -3,6 +3,8 @@
 #include "ads/ads_components.h"
 #include "core/core_components.h"
 #include "data/data_components.h"
+#include "enemies/enemies_components.h"
+#include "modes/modes_components.h"
 #include "platform/anim/register_anim_components.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/nav/register_nav_components.h"
@@ -23,6 +25,8 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterAdsComponents(registry);
     RegisterDataComponents(registry);
     RegisterUiShellComponents(registry);
+    RegisterEnemiesComponents(registry);
+    RegisterModesComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterVcamComponents(registry);

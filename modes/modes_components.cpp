@@ -1,0 +1,8 @@
+#include "modes/modes_components.h"
+
+#include "modes/for_ever_ctrl.h"
+#include "platform/engine/registry.h"
+
+void RegisterModesComponents(engine::Registry& registry) {
+    registry.Register<ForEverCtrl>();
+}
