@@ -162,11 +162,11 @@ void NavMesh::Bake(NavGeometry geometry, const NavBakeParams& params, const Scen
     impl_->StartJob(impl_->MakeJob(std::move(geometry), params, owner));
 }
 
-std::shared_ptr<BakeJob> NavMesh::Impl::MakeJob(NavGeometry geometry, const NavBakeParams& p,
+std::shared_ptr<BakeJob> NavMesh::Impl::MakeJob(NavGeometry g, const NavBakeParams& p,
                                                 const SceneObject* owner) const {
     auto j = std::make_shared<BakeJob>();
-    j->key = HashBakeInput(geometry, p);
-    j->geometry = std::move(geometry);
+    j->key = HashBakeInput(g, p);
+    j->geometry = std::move(g);
     j->params = p;
     j->owner = owner ? fmt::format("NavMeshSettings on \"{}\"", ObjectPath(*owner)) : "navmesh";
     if (!DataDir().empty())
