@@ -282,5 +282,25 @@ TEST_F(NavLoadTest, AFailedBakeIsLoggedAndTheSceneStillActivates) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "the scene's start bakes nothing more";
 }
 
+TEST_F(NavLoadTest, ALoadGivenUpMidBakeNeverPutsItsNavmeshInPlace) {
+    WriteAsset("scenes/Walkable.json", kWalkableScene);
+    WriteAsset("scenes/Plain.json", R"({"objects": [{"name": "Lamp"}]})");
+    std::shared_ptr<engine::AsyncLoad> first = world().LoadSceneAsync("Walkable");
+    Frames(2);  // built: the bake runs
+    std::shared_ptr<engine::AsyncLoad> second = world().LoadSceneAsync("Plain");
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_EQ(first->Error(), "replaced by the load of Plain");
+    std::vector<float> progress;
+    bool readyEarly = false;
+    Run(*second, progress, readyEarly);
+    ASSERT_TRUE(second->IsDone());
+    EXPECT_NE(world().Find("Lamp"), nullptr);
+    for (int i = 0; i < 50 && !nav().IsReady(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Frames(1);
+    }
+    EXPECT_FALSE(nav().IsReady()) << "the scene that got it was never loaded";
+}
+
 }  // namespace
 }  // namespace navtest
