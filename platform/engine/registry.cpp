@@ -34,4 +34,14 @@ std::vector<std::string> Registry::Names() const {
     return names;
 }
 
+void Registry::AddSceneLoadContributor(std::string_view name, SceneLoadContributor contributor) {
+    for (auto& [existing, c] : contributors_) {
+        if (existing == name) {
+            c = std::move(contributor);
+            return;
+        }
+    }
+    contributors_.emplace_back(std::string(name), std::move(contributor));
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The registry of component types by full name, used by scene and template loading. Each game
 // folder registers its types with one explicit call (RegisterCoreComponents(registry), ...).
 
+#include "platform/engine/scene_load_work.h"
 #include "platform/engine/type_builder.h"
 
 #include <string>
@@ -31,8 +32,17 @@ class Registry {
     /// Every registered type name, sorted (for messages).
     std::vector<std::string> Names() const;
 
+    /// Adds a service's work to every asynchronous scene load with these types; a second
+    /// contributor of the same name replaces the first (registering twice adds nothing).
+    void AddSceneLoadContributor(std::string_view name, SceneLoadContributor contributor);
+    /// The contributors, in the order they were first added.
+    const std::vector<std::pair<std::string, SceneLoadContributor>>& SceneLoadContributors() const {
+        return contributors_;
+    }
+
   private:
     std::unordered_map<std::string, const TypeInfo*> byName_;
+    std::vector<std::pair<std::string, SceneLoadContributor>> contributors_;
 };
 
 }  // namespace engine

@@ -24,8 +24,9 @@
 // Every key is optional except "type"; unknown keys are errors. Objects nest at most
 // kMaxObjectDepth levels deep. Ids are integers unique in the file, shared by objects and
 // components. A reference field holds the id of an object or component (a component field may
-// name an object: its first component of the field's type), or null. Asset fields hold names; a template named by a field must load (other kinds of asset
-// may belong to services that come later, so their names are kept as they are).
+// name an object: its first component of the field's type), or null. Asset fields hold names; a
+// template named by a field must load (other kinds of asset may belong to services that come later,
+// so their names are kept as they are).
 
 #include "platform/engine/type_info.h"
 
@@ -59,6 +60,8 @@ class SceneBuild : public RefSink {
     void BuildAll();
     /// Share of the objects built, 0..1.
     float Fraction() const;
+    /// The roots built so far (still owned by the build).
+    const std::vector<SceneObject*>& Roots() const { return roots_; }
     /// The built roots, handed over (the build no longer deletes them).
     std::vector<SceneObject*> TakeRoots();
 

@@ -634,9 +634,7 @@ void World::Teardown(bool runQuitHooks) {
         ProcessDestroys();
     }
     if (asyncLoad_) {
-        asyncLoad_->build_.reset();
-        if (!asyncLoad_->done_) asyncLoad_->error_ = "the game shut down";
-        asyncLoad_->done_ = true;
+        if (!asyncLoad_->done_) asyncLoad_->GiveUp("the game shut down");
         asyncLoad_.reset();
     }
     pendingObjectDestroys_.clear();

@@ -71,6 +71,9 @@ class AsyncLoad {
 
   private:
     friend class World;
+    /// Ends the load unfinished: drops the contributed work and the built objects.
+    void GiveUp(std::string error);
+
     std::string scene_;
     float progress_ = 0;
     bool done_ = false;
@@ -78,6 +81,7 @@ class AsyncLoad {
     std::string error_;
     int stage_ = 0;
     std::unique_ptr<SceneBuild> build_;
+    std::vector<std::unique_ptr<SceneLoadWork>> work_;  // what services add once it is built
 };
 
 /// Settings of a world.
@@ -272,6 +276,7 @@ class World {
     void ProcessSceneSwitch();
     void LoadSceneImmediately(std::string_view name);
     void StepAsyncLoad();
+    void ActivateAsyncLoad();
     void DestroyNow(SceneObject& object);
     void DeleteDestroyed();
     void DestroyNow(Component& component);

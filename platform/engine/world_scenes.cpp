@@ -261,14 +261,18 @@ void World::LoadScene(std::string_view name) {
 }
 
 std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
-    if (asyncLoad_ && !asyncLoad_->done_) {
-        asyncLoad_->build_.reset();
-        asyncLoad_->error_ = "replaced by the load of " + std::string(name);
-        asyncLoad_->done_ = true;
-    }
+    if (asyncLoad_ && !asyncLoad_->done_)
+        asyncLoad_->GiveUp("replaced by the load of " + std::string(name));
     asyncLoad_ = std::make_shared<AsyncLoad>();
     asyncLoad_->scene_ = std::string(name);
     return asyncLoad_;
+}
+
+void AsyncLoad::GiveUp(std::string error) {
+    work_.clear();
+    build_.reset();
+    error_ = std::move(error);
+    done_ = true;
 }
 
 void World::ProcessSceneSwitch() {
@@ -285,6 +289,8 @@ void World::ProcessSceneSwitch() {
 
 void World::StepAsyncLoad() {
     AsyncLoad& op = *asyncLoad_;
+    // Building the objects takes the first part of the bar; what services add, the rest.
+    const float built = registry_->SceneLoadContributors().empty() ? 0.9f : 0.5f;
     try {
         if (op.stage_ == 0) {  // read and check the file
             if (!IsSafeAssetName(op.scene_)) {
@@ -297,24 +303,42 @@ void World::StepAsyncLoad() {
             op.progress_ = 0.1f;
         } else if (op.stage_ == 1) {  // build some objects per frame
             if (op.build_->BuildSome(options_.asyncObjectsPerFrame)) op.stage_ = 2;
-            op.progress_ = op.stage_ == 2 ? 0.9f : 0.1f + 0.8f * op.build_->Fraction();
+            op.progress_ = 0.1f + (built - 0.1f) * op.build_->Fraction();
         }
-        if (op.stage_ == 2 && op.allowActivation_) {
-            std::vector<SceneObject*> roots = op.build_->TakeRoots();
-            op.build_.reset();
-            op.progress_ = 1.0f;
-            op.done_ = true;
-            std::shared_ptr<AsyncLoad> keep = asyncLoad_;
-            asyncLoad_.reset();
-            ActivateScene(op.scene_, std::move(roots));
+        if (op.stage_ == 2) {  // built: the services say what they still need
+            for (const auto& [name, contribute] : registry_->SceneLoadContributors()) {
+                if (auto work = contribute(*this, op.build_->Roots()))
+                    op.work_.push_back(std::move(work));
+            }
+            op.stage_ = 3;
+        }
+        if (op.stage_ == 3) {  // wait for that work
+            float share = 0;
+            bool allDone = true;
+            for (const auto& work : op.work_) {
+                share += std::clamp(work->Progress(), 0.0f, 1.0f);
+                allDone = allDone && work->IsDone();
+            }
+            share = allDone ? 1.0f : share / float(op.work_.size());
+            op.progress_ = std::max(op.progress_, built + (0.9f - built) * share);
+            if (allDone && op.allowActivation_) ActivateAsyncLoad();
         }
     } catch (const LoadError& e) {
         Log::Error("scene {} not loaded: {}", op.scene_, e.what());
-        op.error_ = e.what();
-        op.build_.reset();
-        op.done_ = true;
+        op.GiveUp(e.what());
         asyncLoad_.reset();
     }
+}
+
+void World::ActivateAsyncLoad() {
+    std::shared_ptr<AsyncLoad> op = std::move(asyncLoad_);
+    std::vector<SceneObject*> roots = op->build_->TakeRoots();
+    op->build_.reset();
+    op->progress_ = 1.0f;
+    op->done_ = true;
+    ActivateScene(op->scene_, std::move(roots));
+    std::vector<std::unique_ptr<SceneLoadWork>> work = std::move(op->work_);
+    for (const auto& w : work) w->Finish();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "platform/engine/world.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "platform/render/mesh.h"
 
@@ -15,15 +16,27 @@ namespace engine {
 
 namespace {
 
+// A scene that is built but not yet active has no live objects or components: there the flags
+// that will make them live count instead.
+bool Live(const Component& c, bool loading) {
+    return loading ? c.Enabled() : c.IsActiveAndEnabled();
+}
+
+bool OnABody(const Collider& c, bool loading) {
+    if (!loading) return c.AttachedRigidbody() != nullptr;
+    const Rigidbody* body = c.Object().GetComponent<Rigidbody>();
+    return body && body->Enabled();
+}
+
 // A static object's solid colliders, or its mesh when it has none.
-void Walk(SceneObject& o, NavGeometry& out) {
-    if (!o.ActiveInHierarchy()) return;
-    for (Transform* child : o.Transform().Children()) Walk(child->Object(), out);
+void Walk(SceneObject& o, NavGeometry& out, bool loading) {
+    if (!(loading ? o.ActiveSelf() : o.ActiveInHierarchy())) return;
+    for (Transform* child : o.Transform().Children()) Walk(child->Object(), out, loading);
     if (!o.IsStatic()) return;
     bool any = false;
     for (size_t i = 0; i < o.ComponentCount(); ++i) {
         auto* c = dynamic_cast<Collider*>(o.ComponentAt(i));
-        if (!c || !c->IsActiveAndEnabled() || c->isTrigger || c->AttachedRigidbody()) continue;
+        if (!c || !Live(*c, loading) || c->isTrigger || OnABody(*c, loading)) continue;
         if (dynamic_cast<CharacterController*>(c) || !c->IsValid()) continue;
         const ColliderShape s = c->Shape();
         const glm::mat4& m = o.Transform().LocalToWorld();
@@ -50,7 +63,9 @@ void Walk(SceneObject& o, NavGeometry& out) {
     }
     if (any) return;
     auto* renderer = o.GetComponent<MeshRenderer>();
-    if (!renderer || !renderer->IsActiveAndEnabled() || !renderer->SharedMesh()) return;
+    if (!renderer || !Live(*renderer, loading)) return;
+    if (loading && !renderer->SharedMesh()) renderer->RebuildMesh();  // made on Awake otherwise
+    if (!renderer->SharedMesh()) return;
     const Mesh& mesh = *renderer->SharedMesh();
     std::vector<glm::vec3> points;
     points.reserve(mesh.Vertices().size());
@@ -122,7 +137,14 @@ void NavGeometry::ComputeBounds() {
 
 NavGeometry GatherStaticGeometry(World& world) {
     NavGeometry g;
-    for (SceneObject* root : world.Roots()) Walk(*root, g);
+    for (SceneObject* root : world.Roots()) Walk(*root, g, false);
+    g.ComputeBounds();
+    return g;
+}
+
+NavGeometry GatherLoadedGeometry(const std::vector<SceneObject*>& roots) {
+    NavGeometry g;
+    for (SceneObject* root : roots) Walk(*root, g, true);
     g.ComputeBounds();
     return g;
 }

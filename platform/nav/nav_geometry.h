@@ -10,6 +10,7 @@
 namespace engine {
 
 class World;
+class SceneObject;
 
 /// Agent and voxel settings of a bake.
 struct NavBakeParams {
@@ -42,6 +43,9 @@ struct NavGeometry {
 /// The scene's static geometry in world space: on objects marked static, every enabled solid
 /// collider without a body, or the mesh renderer's mesh of one without colliders.
 NavGeometry GatherStaticGeometry(World& world);
+/// The same for a scene that is built but not yet active, from its roots: what will be there
+/// once it is active.
+NavGeometry GatherLoadedGeometry(const std::vector<SceneObject*>& roots);
 /// A hash of the geometry and the parameters (the navmesh cache key).
 uint64_t HashBakeInput(const NavGeometry& geometry, const NavBakeParams& params);
 

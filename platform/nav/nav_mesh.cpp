@@ -46,6 +46,7 @@ struct BakeJob {
     std::optional<NavMeshData> result;
     std::string error;
     bool fromCache = false;
+    bool held = false;  // for a scene still loading: put in place when that scene is active
 };
 
 int NextPow2(int v) {
@@ -107,8 +108,11 @@ struct NavMesh::Impl {
     std::vector<NavMeshAgent*> agents;  // every enabled agent, in the crowd or waiting
     std::vector<NavMeshAgent*> byIndex = std::vector<NavMeshAgent*>(kMaxAgents, nullptr);
 
+    std::shared_ptr<BakeJob> MakeJob(NavGeometry geometry, const NavBakeParams& params,
+                                     const SceneObject* owner) const;
     void StartJob(std::shared_ptr<BakeJob> next);
     void FinishJob();
+    void Complete(BakeJob& j);
     void Install(NavMeshData baked);
     bool Join(NavMeshAgent& a, const glm::vec3& at);
     void Leave(NavMeshAgent& a);
@@ -132,7 +136,8 @@ NavMesh* NavMesh::Find(World& world) {
 NavMesh::NavMesh(World& world) : impl_(std::make_unique<Impl>(world)) {
     impl_->pollCallback = world.AddPhaseCallback(FramePhase::Input, [](World& w) {
         NavMesh* n = w.GetService<NavMesh>();
-        if (n->impl_->job && n->impl_->job->done) n->impl_->FinishJob();
+        const BakeJob* j = n->impl_->job.get();
+        if (j && j->done && !j->held) n->impl_->FinishJob();
     });
     // After the Update hooks (where destinations are set) and the tweens.
     impl_->updateCallback = world.AddPhaseCallback(
@@ -154,14 +159,19 @@ void NavMesh::BakeScene(const NavBakeParams& params, const SceneObject* owner) {
 }
 
 void NavMesh::Bake(NavGeometry geometry, const NavBakeParams& params, const SceneObject* owner) {
-    auto job = std::make_shared<BakeJob>();
-    job->key = HashBakeInput(geometry, params);
-    job->geometry = std::move(geometry);
-    job->params = params;
-    job->owner = owner ? fmt::format("NavMeshSettings on \"{}\"", ObjectPath(*owner)) : "navmesh";
+    impl_->StartJob(impl_->MakeJob(std::move(geometry), params, owner));
+}
+
+std::shared_ptr<BakeJob> NavMesh::Impl::MakeJob(NavGeometry g, const NavBakeParams& p,
+                                                const SceneObject* owner) const {
+    auto j = std::make_shared<BakeJob>();
+    j->key = HashBakeInput(g, p);
+    j->geometry = std::move(g);
+    j->params = p;
+    j->owner = owner ? fmt::format("NavMeshSettings on \"{}\"", ObjectPath(*owner)) : "navmesh";
     if (!DataDir().empty())
-        job->cacheFile = DataDir() / "navmesh" / fmt::format("{:016x}.navmesh", job->key);
-    impl_->StartJob(std::move(job));
+        j->cacheFile = DataDir() / "navmesh" / fmt::format("{:016x}.navmesh", j->key);
+    return j;
 }
 
 void NavMesh::Impl::StartJob(std::shared_ptr<BakeJob> next) {
@@ -170,8 +180,53 @@ void NavMesh::Impl::StartJob(std::shared_ptr<BakeJob> next) {
     worker = std::thread([j = job] { RunBake(*j); });
 }
 
+namespace {
+
+// A bake that a scene load waits for; its navmesh goes in place once that scene is active.
+class LoadBake : public SceneLoadWork {
+  public:
+    LoadBake(NavMesh::Impl& nav, std::shared_ptr<BakeJob> job) : nav_(nav), job_(std::move(job)) {}
+    ~LoadBake() override {
+        // Given up: the worker runs out and the next bake or the service joins it.
+        if (nav_.job == job_) nav_.job.reset();
+    }
+    float Progress() const override { return job_->progress; }
+    bool IsDone() const override { return job_->done; }
+    void Finish() override {
+        if (nav_.job == job_) {
+            if (nav_.worker.joinable()) nav_.worker.join();
+            nav_.job.reset();
+        }
+        nav_.Complete(*job_);
+    }
+
+  private:
+    NavMesh::Impl& nav_;
+    std::shared_ptr<BakeJob> job_;
+};
+
+}  // namespace
+
+std::unique_ptr<SceneLoadWork> NavMesh::BakeForLoad(NavGeometry geometry,
+                                                    const NavBakeParams& params,
+                                                    const SceneObject* owner) {
+    std::shared_ptr<BakeJob> j = impl_->MakeJob(std::move(geometry), params, owner);
+    j->held = true;
+    // A cache hit is read here, so the load waits for no worker.
+    if (!j->cacheFile.empty()) {
+        if (auto cached = ReadNavCache(j->cacheFile, j->key)) {
+            j->result = std::move(cached);
+            j->fromCache = true;
+            j->progress = 1;
+            j->done = true;
+        }
+    }
+    if (!j->done) impl_->StartJob(j);
+    return std::make_unique<LoadBake>(*impl_, std::move(j));
+}
+
 void NavMesh::WaitForBake() {
-    if (!impl_->job) return;
+    if (!impl_->job || impl_->job->held) return;
     if (impl_->worker.joinable()) impl_->worker.join();
     impl_->FinishJob();
 }
@@ -180,17 +235,21 @@ void NavMesh::Impl::FinishJob() {
     if (worker.joinable()) worker.join();
     std::shared_ptr<BakeJob> j = std::move(job);
     job.reset();
-    if (!j->result) {
-        Log::Error("{}: {}; agents stay off the navmesh", j->owner, j->error);
+    Complete(*j);
+}
+
+void NavMesh::Impl::Complete(BakeJob& j) {
+    if (!j.result) {
+        Log::Error("{}: {}; agents stay off the navmesh", j.owner, j.error);
         return;
     }
-    if (!j->fromCache) ++bakesRun;
-    fromCache = j->fromCache;
-    params = j->params;
-    geometry = std::move(j->geometry);
-    Log::Info("navmesh: {} tiles, {} polygons{}", j->result->tiles.size(),
-              j->result->PolygonCount(), j->fromCache ? " (from the cache)" : "");
-    Install(std::move(*j->result));
+    if (!j.fromCache) ++bakesRun;
+    fromCache = j.fromCache;
+    params = j.params;
+    geometry = std::move(j.geometry);
+    Log::Info("navmesh: {} tiles, {} polygons{}", j.result->tiles.size(), j.result->PolygonCount(),
+              j.fromCache ? " (from the cache)" : "");
+    Install(std::move(*j.result));
 }
 
 void NavMesh::Impl::Install(NavMeshData baked) {

@@ -3,6 +3,7 @@
 // moves NavMeshAgents. Baking runs on a worker thread; until it is done agents wait. Detour
 // stays inside platform/nav: this header is all the game sees.
 
+#include "platform/engine/scene_load_work.h"
 #include "platform/nav/nav_geometry.h"
 #include "platform/physics/debug_lines.h"
 
@@ -34,7 +35,12 @@ class NavMesh {
     /// The same with given geometry.
     void Bake(NavGeometry geometry, const NavBakeParams& params,
               const SceneObject* owner = nullptr);
-    /// Blocks until a running bake is done and puts its navmesh in place.
+    /// Bakes for a scene that is loading (or takes the cache at once): the load waits for the
+    /// returned work, whose Finish puts the navmesh in place once the scene is active.
+    std::unique_ptr<SceneLoadWork> BakeForLoad(NavGeometry geometry, const NavBakeParams& params,
+                                               const SceneObject* owner = nullptr);
+    /// Blocks until a running bake is done and puts its navmesh in place (not one held for a
+    /// scene still loading).
     void WaitForBake();
     /// Bakes again the tile holding a point, from the scene's static colliders as they are now.
     bool RebakeTileAt(const glm::vec3& point);

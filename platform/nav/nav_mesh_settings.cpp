@@ -1,5 +1,6 @@
 #include "platform/nav/nav_mesh_settings.h"
 
+#include "platform/engine/scene_object.h"
 #include "platform/nav/nav_mesh.h"
 
 namespace engine {
@@ -16,7 +17,31 @@ void NavMeshSettings::Describe(TypeBuilder<NavMeshSettings>& t) {
         .Field("waitForBake", &NavMeshSettings::waitForBake);
 }
 
-void NavMeshSettings::Start() {
+namespace {
+
+// The first enabled settings on an object that will be active.
+NavMeshSettings* FindSettings(SceneObject& o) {
+    if (!o.ActiveSelf()) return nullptr;
+    if (auto* s = o.GetComponent<NavMeshSettings>(); s && s->Enabled()) return s;
+    for (Transform* child : o.Transform().Children())
+        if (NavMeshSettings* s = FindSettings(child->Object())) return s;
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SceneLoadWork> NavMeshSettings::BakeOnLoad(World& world,
+                                                           const std::vector<SceneObject*>& roots) {
+    NavMeshSettings* settings = nullptr;
+    for (SceneObject* root : roots)
+        if ((settings = FindSettings(*root))) break;
+    if (!settings) return nullptr;
+    settings->bakedOnLoad_ = true;
+    return NavMesh::Of(world).BakeForLoad(GatherLoadedGeometry(roots), settings->Params(),
+                                          &settings->Object());
+}
+
+NavBakeParams NavMeshSettings::Params() const {
     NavBakeParams p;
     p.agentRadius = agentRadius;
     p.agentHeight = agentHeight;
@@ -25,8 +50,13 @@ void NavMeshSettings::Start() {
     p.cellSize = cellSize;
     p.cellHeight = cellHeight;
     p.tileSize = tileSize;
+    return p;
+}
+
+void NavMeshSettings::Start() {
+    if (bakedOnLoad_) return;
     NavMesh& nav = NavMesh::Of(GetWorld());
-    nav.BakeScene(p, &Object());
+    nav.BakeScene(Params(), &Object());
     if (waitForBake) nav.WaitForBake();
 }
 

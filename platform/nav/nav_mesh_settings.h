@@ -1,10 +1,14 @@
 #pragma once
-// A scene's navmesh: the agent the navmesh is baked for and the voxel sizes. When the scene
-// starts, the colliders and meshes of its static objects are gathered and baked on a worker thread
-// (or taken from the cache in the data folder, keyed by a hash of the geometry and these settings).
+// A scene's navmesh: the agent the navmesh is baked for and the voxel sizes. The colliders and
+// meshes of the scene's static objects are baked on a worker thread (or taken from the cache in
+// the data folder, keyed by a hash of the geometry and these settings): during an asynchronous
+// load of the scene, which activates the scene once the navmesh is ready, or else when the scene
+// starts.
 
 #include "platform/engine/component.h"
+#include "platform/engine/scene_load_work.h"
 #include "platform/engine/type_builder.h"
+#include "platform/nav/nav_geometry.h"
 
 namespace engine {
 
@@ -19,8 +23,16 @@ class NavMeshSettings : public Component {
     int tileSize = 64;        ///< cells per tile side
     bool waitForBake = true;  ///< the first frame waits (same result every run)
 
+    /// The bake parameters these settings give.
+    NavBakeParams Params() const;
     void Start() override;
     static void Describe(TypeBuilder<NavMeshSettings>& t);
+    /// The scene-load contributor: bakes the navmesh of a loaded scene that has settings.
+    static std::unique_ptr<SceneLoadWork> BakeOnLoad(World& world,
+                                                     const std::vector<SceneObject*>& roots);
+
+  private:
+    bool bakedOnLoad_ = false;  // the asynchronous load has seen to the navmesh
 };
 
 }  // namespace engine

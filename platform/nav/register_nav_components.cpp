@@ -8,6 +8,7 @@ namespace engine {
 void RegisterNavComponents(Registry& registry) {
     registry.Register<NavMeshSettings>();
     registry.Register<NavMeshAgent>();
+    registry.AddSceneLoadContributor("navmesh", &NavMeshSettings::BakeOnLoad);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "platform/nav/register_nav_components.h"
 #include "tests/physics/physics_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -187,6 +188,118 @@ TEST_F(NavTest, AgentsWaitForABackgroundBakeThenWalk) {
     EXPECT_TRUE(a->IsOnNavMesh());
     Frames(60 * 6);
     EXPECT_TRUE(a->Reached());
+}
+
+}  // namespace
+}  // namespace navtest
+
+namespace navtest {
+namespace {
+
+// A scene whose navmesh is baked while it loads: a 60 x 60 m floor, a crate and an agent.
+constexpr const char* kWalkableScene = R"({"objects": [
+  {"name": "Navigation", "components": [
+    {"type": "NavMeshSettings", "fields": {"cellSize": 0.2, "tileSize": 32}}]},
+  {"name": "Floor", "static": true, "transform": {"position": [0, -0.5, 0]},
+   "components": [{"type": "BoxCollider", "fields": {"size": [60, 1, 60]}}]},
+  {"name": "Crate", "static": true, "transform": {"position": [4, 0.5, 0]},
+   "components": [{"type": "BoxCollider", "fields": {"size": [2, 1, 2]}}]},
+  {"name": "Walker", "transform": {"position": [-5, 0, 0]},
+   "components": [{"type": "NavMeshAgent"}]}
+]})";
+
+class NavLoadTest : public NavTest {
+  protected:
+    /// Steps frames until the load is done (or has sat at `holdAt` with activation held),
+    /// noting the progress of each frame and whether a navmesh was in place before the end.
+    int Run(engine::AsyncLoad& load, std::vector<float>& progress, bool& readyEarly) {
+        int frames = 0;
+        readyEarly = false;
+        while (!load.IsDone() && frames < 3000) {
+            Frames(1);
+            ++frames;
+            progress.push_back(load.Progress());
+            if (!load.IsDone() && nav().IsReady()) readyEarly = true;
+            if (!load.AllowActivation() && load.Progress() >= 0.9f) break;
+            if (!load.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return frames;
+    }
+};
+
+TEST_F(NavLoadTest, AsyncLoadBakesTheNavmeshBeforeActivationAndTheCacheAfter) {
+    WriteAsset("scenes/Walkable.json", kWalkableScene);
+    std::vector<float> progress;
+    bool readyEarly = false;
+    std::shared_ptr<engine::AsyncLoad> load = world().LoadSceneAsync("Walkable");
+    const int cold = Run(*load, progress, readyEarly);
+    ASSERT_TRUE(load->IsDone()) << load->Error();
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_LE(progress[progress.size() - 2], 0.9f);
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_FALSE(readyEarly) << "the loading scene keeps its own (no) navmesh";
+    EXPECT_TRUE(nav().IsReady()) << "in place as the scene becomes active";
+    EXPECT_EQ(nav().BakesRun(), 1);
+    auto* walker = world().Find("Walker")->GetComponent<engine::NavMeshAgent>();
+    EXPECT_TRUE(walker->IsOnNavMesh()) << "the first frame needs no wait";
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(nav().CalculatePath({2, 0, 0}, {6, 0, 0}, corners));
+    EXPECT_GE(corners.size(), 3u) << "round the crate";
+
+    // Again, held at 0.9: the cache is read at once and nothing is put in place until active.
+    progress.clear();
+    load = world().LoadSceneAsync("Walkable");
+    load->SetAllowActivation(false);
+    const int cached = Run(*load, progress, readyEarly);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_LT(cached, cold) << "no bake to wait for";
+    load->SetAllowActivation(true);
+    Frames(1);
+    ASSERT_TRUE(load->IsDone());
+    EXPECT_EQ(nav().BakesRun(), 1);
+    EXPECT_TRUE(nav().LoadedFromCache());
+    EXPECT_TRUE(world().Find("Walker")->GetComponent<engine::NavMeshAgent>()->IsOnNavMesh());
+}
+
+TEST_F(NavLoadTest, AFailedBakeIsLoggedAndTheSceneStillActivates) {
+    engine::LogCapture log;
+    WriteAsset("scenes/Empty.json", R"({"objects": [
+      {"name": "Navigation", "components": [{"type": "NavMeshSettings"}]},
+      {"name": "Lamp", "transform": {"position": [0, 3, 0]}}]})");
+    std::vector<float> progress;
+    bool readyEarly = false;
+    std::shared_ptr<engine::AsyncLoad> load = world().LoadSceneAsync("Empty");
+    Run(*load, progress, readyEarly);
+    ASSERT_TRUE(load->IsDone());
+    EXPECT_EQ(load->Error(), "");
+    EXPECT_NE(world().Find("Lamp"), nullptr);
+    EXPECT_FALSE(nav().IsReady());
+    EXPECT_TRUE(log.Contains(
+        "NavMeshSettings on \"Navigation\": there is no static geometry to bake; agents stay off"));
+    Frames(2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "the scene's start bakes nothing more";
+}
+
+TEST_F(NavLoadTest, ALoadGivenUpMidBakeNeverPutsItsNavmeshInPlace) {
+    WriteAsset("scenes/Walkable.json", kWalkableScene);
+    WriteAsset("scenes/Plain.json", R"({"objects": [{"name": "Lamp"}]})");
+    std::shared_ptr<engine::AsyncLoad> first = world().LoadSceneAsync("Walkable");
+    Frames(2);  // built: the bake runs
+    std::shared_ptr<engine::AsyncLoad> second = world().LoadSceneAsync("Plain");
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_EQ(first->Error(), "replaced by the load of Plain");
+    std::vector<float> progress;
+    bool readyEarly = false;
+    Run(*second, progress, readyEarly);
+    ASSERT_TRUE(second->IsDone());
+    EXPECT_NE(world().Find("Lamp"), nullptr);
+    for (int i = 0; i < 50 && !nav().IsReady(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Frames(1);
+    }
+    EXPECT_FALSE(nav().IsReady()) << "the scene that got it was never loaded";
 }
 
 }  // namespace
