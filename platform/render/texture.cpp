@@ -17,6 +17,13 @@ void Texture::Resize(int width, int height) {
     MarkChanged();
 }
 
+void Texture::MarkRowsChanged(int begin, int end) {
+    changedBegin_ = begin < 0 ? 0 : begin;
+    changedEnd_ = end > height_ ? height_ : end;
+    if (changedEnd_ < changedBegin_) changedEnd_ = changedBegin_;
+    ++revision_;
+}
+
 std::shared_ptr<Texture> Texture::FromImage(std::string name, Image image) {
     std::shared_ptr<Texture> t(new Texture(std::move(name), TextureKind::Rgba, 0, 0));
     t->width_ = image.width > 0 ? image.width : 1;

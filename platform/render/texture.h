@@ -13,8 +13,8 @@ namespace engine {
 enum class TextureKind { Rgba, Alpha, RenderTarget };
 
 /// A picture the GPU can sample. Pixels stay on the CPU; back ends upload them on first use and
-/// again after `MarkChanged`. A render target has no pixels: cameras draw into it and a
-/// raw-image view or material can show it like any texture.
+/// again after `MarkChanged`, or only the rows named by `MarkRowsChanged`. A render target has no
+/// pixels: cameras draw into it and a raw-image view or material can show it like any texture.
 class Texture {
   public:
     /// An RGBA texture from a picture (top row first).
@@ -41,9 +41,16 @@ class Texture {
     /// Resizes (clearing pixels); a render target gets a new GPU buffer.
     void Resize(int width, int height);
     /// Tells back ends to upload the pixels again.
-    void MarkChanged() { ++revision_; }
+    void MarkChanged() { MarkRowsChanged(0, height_); }
+    /// Tells back ends that only rows [begin, end) (top row first) changed since the previous
+    /// revision: a copy of that revision needs just those rows.
+    void MarkRowsChanged(int begin, int end);
     /// Grows with every change; back ends compare it with what they uploaded.
     uint64_t Revision() const { return revision_; }
+    /// First row changed by the latest revision (top row first).
+    int ChangedRowsBegin() const { return changedBegin_; }
+    /// One past the last row changed by the latest revision.
+    int ChangedRowsEnd() const { return changedEnd_; }
     /// Nearest-pixel sampling instead of smooth (off by default).
     bool pointFilter = false;
     /// Smaller copies for minified sampling (off for atlases, whose small copies would blend
@@ -61,6 +68,8 @@ class Texture {
     int height_;
     std::vector<uint8_t> pixels_;
     uint64_t revision_ = 1;
+    int changedBegin_ = 0;
+    int changedEnd_ = 0;
 };
 
 /// The 2x2 magenta-and-black texture shown where a texture could not be loaded.
