@@ -89,8 +89,9 @@ void Text::LayOut(GlyphAtlas& atlas, const RectTransform& rt, float ppu) {
     const TextExtent extent = LayoutText(atlas, text, StyleAt(usedSize_, ppu), frame, quads_);
     extent_ = extent.Size();
     // Glyphs of one page draw together, so a text spread over pages costs one run per page.
-    std::stable_sort(quads_.begin(), quads_.end(),
-                     [](const TextQuad& a, const TextQuad& b) { return a.page < b.page; });
+    const auto byPage = [](const TextQuad& a, const TextQuad& b) { return a.page < b.page; };
+    if (!std::is_sorted(quads_.begin(), quads_.end(), byPage))
+        std::stable_sort(quads_.begin(), quads_.end(), byPage);
     // Layout may have emptied a full atlas; the quads belong to the generation after it.
     cachedGeneration_ = atlas.Generation();
 }

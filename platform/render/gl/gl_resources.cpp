@@ -143,7 +143,8 @@ GLuint GlResources::Texture(const engine::Texture& texture) {
     const GLenum format = alpha ? GL_RED : GL_RGBA;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (t.texture && t.revision + 1 == texture.Revision() && t.width == texture.Width() &&
-        t.height == texture.Height()) {
+        t.height == texture.Height() &&
+        texture.ChangedRowsEnd() - texture.ChangedRowsBegin() < texture.Height()) {
         // One step behind: only the rows that step changed (new glyphs on an atlas page).
         const int begin = texture.ChangedRowsBegin(), end = texture.ChangedRowsEnd();
         glBindTexture(GL_TEXTURE_2D, t.texture);
