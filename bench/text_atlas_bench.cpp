@@ -36,9 +36,10 @@ void BM_TextAtlasNewGlyph(benchmark::State& state) {
         const int pages = std::min<int>(atlas.PageCount(), int(seen.size()));
         for (int page = 0; page < pages; ++page) {
             const engine::Texture& t = drawer->PageTexture(page);
-            if (t.Revision() == seen[size_t(page)]) continue;
+            int begin = 0, end = 0;
+            if (!t.ChangedRowsSince(seen[size_t(page)], begin, end)) end = t.Height();  // whole
             seen[size_t(page)] = t.Revision();
-            copied += uint64_t(t.ChangedRowsEnd() - t.ChangedRowsBegin()) * uint64_t(t.Width());
+            copied += uint64_t(end - begin) * uint64_t(t.Width());
         }
         ++glyphs;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,14 +44,13 @@ class Texture {
     /// Tells back ends to upload the pixels again.
     void MarkChanged() { MarkRowsChanged(0, height_); }
     /// Tells back ends that only rows [begin, end) (top row first) changed since the previous
-    /// revision: a copy of that revision needs just those rows.
+    /// revision, so a copy that is up to date otherwise needs just those rows.
     void MarkRowsChanged(int begin, int end);
     /// Grows with every change; back ends compare it with what they uploaded.
     uint64_t Revision() const { return revision_; }
-    /// First row changed by the latest revision (top row first).
-    int ChangedRowsBegin() const { return changedBegin_; }
-    /// One past the last row changed by the latest revision.
-    int ChangedRowsEnd() const { return changedEnd_; }
+    /// The rows [begin, end) changed after revision `since` (empty when none); false when that
+    /// revision is too old to tell, and everything must be uploaded.
+    bool ChangedRowsSince(uint64_t since, int& begin, int& end) const;
     /// Nearest-pixel sampling instead of smooth (off by default).
     bool pointFilter = false;
     /// Smaller copies for minified sampling (off for atlases, whose small copies would blend
@@ -68,8 +68,11 @@ class Texture {
     int height_;
     std::vector<uint8_t> pixels_;
     uint64_t revision_ = 1;
-    int changedBegin_ = 0;
-    int changedEnd_ = 0;
+    static constexpr uint64_t kRowHistory = 8;  // recent revisions whose rows are remembered
+    struct Rows {
+        int begin = 0, end = 0;
+    };
+    std::array<Rows, kRowHistory> changedRows_{};  // by revision modulo kRowHistory
 };
 
 /// The 2x2 magenta-and-black texture shown where a texture could not be loaded.

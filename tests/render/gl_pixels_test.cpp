@@ -130,14 +130,20 @@ TEST_F(GlPixels, ChangedRowsAloneAreUploaded) {
     EXPECT_TRUE(rowShown(image, 150));
     EXPECT_FALSE(rowShown(image, 60)) << "row 10 was not named, so not sent";
 
-    // Two changes behind: the back end cannot tell what the first one touched, so sends all.
+    // Two changes behind: the rows of both go up together.
     rows = backend_->UploadedTextureRows();
-    coverage->MarkRowsChanged(0, 1);
+    coverage->MarkRowsChanged(10, 11);
     coverage->MarkRowsChanged(0, 1);
     image = Render(view, &overlay);
-    EXPECT_EQ(backend_->UploadedTextureRows() - rows, 16u);
+    EXPECT_EQ(backend_->UploadedTextureRows() - rows, 11u);
     EXPECT_TRUE(rowShown(image, 150));
     EXPECT_TRUE(rowShown(image, 60));
+
+    // Further behind than the texture remembers: everything goes up.
+    rows = backend_->UploadedTextureRows();
+    for (int i = 0; i < 9; ++i) coverage->MarkRowsChanged(0, 1);
+    Render(view, &overlay);
+    EXPECT_EQ(backend_->UploadedTextureRows() - rows, 16u);
 }
 
 }  // namespace

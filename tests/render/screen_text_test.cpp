@@ -82,8 +82,11 @@ TEST(ScreenTextFrame, ANewAtlasPageKeepsEarlierTextsAndDrawsByPage) {
     EXPECT_NE(std::find(textures.begin(), textures.end(), &text.PageTexture(1)), textures.end());
     EXPECT_LE(textures.size(), 3u);
     // Only the rows of the new glyphs were marked for upload.
-    EXPECT_LT(text.PageTexture(1).ChangedRowsEnd() - text.PageTexture(1).ChangedRowsBegin(),
-              glyphs.Height());
+    int begin = 0, end = 0;
+    const Texture& page1 = text.PageTexture(1);
+    ASSERT_TRUE(page1.ChangedRowsSince(page1.Revision() - 1, begin, end));
+    EXPECT_GT(end, begin);
+    EXPECT_LT(end - begin, glyphs.Height());
 
     world.Shutdown();
     RenderService::Of(world).UseBackend(nullptr, nullptr, nullptr);

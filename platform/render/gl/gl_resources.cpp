@@ -142,11 +142,10 @@ GLuint GlResources::Texture(const engine::Texture& texture) {
     const bool mips = !alpha && !texture.pointFilter && texture.mipmaps;
     const GLenum format = alpha ? GL_RED : GL_RGBA;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (t.texture && t.revision + 1 == texture.Revision() && t.width == texture.Width() &&
-        t.height == texture.Height() &&
-        texture.ChangedRowsEnd() - texture.ChangedRowsBegin() < texture.Height()) {
-        // One step behind: only the rows that step changed (new glyphs on an atlas page).
-        const int begin = texture.ChangedRowsBegin(), end = texture.ChangedRowsEnd();
+    int begin = 0, end = 0;
+    if (t.texture && t.width == texture.Width() && t.height == texture.Height() &&
+        texture.ChangedRowsSince(t.revision, begin, end) && end - begin < texture.Height()) {
+        // A few changes behind: only the rows they touched (new glyphs on an atlas page).
         glBindTexture(GL_TEXTURE_2D, t.texture);
         if (end > begin) {
             FlipRows(texture, begin, end);
