@@ -30,10 +30,6 @@ std::uint64_t GlyphKey(char32_t cp, int pixelSize) {
     return static_cast<std::uint64_t>(cp) | (static_cast<std::uint64_t>(pixelSize) << 32);
 }
 
-}  // namespace
-
-namespace {
-
 // One bitmap of the atlas with its packer and the rows changed since the renderer last looked.
 struct AtlasPage {
     std::vector<std::uint8_t> pixels;
