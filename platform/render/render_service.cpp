@@ -272,7 +272,8 @@ void RenderService::DrawFrame() {
     const uint32_t generation = text_ ? text_->Atlas().Generation() : 0;
     DrawOverlayItems(glm::vec2(screen));
     if (text_ && text_->Atlas().Generation() != generation) {
-        // The atlas filled up and started over: texts drawn before that point at old texels.
+        // Every atlas page filled up and it started over: texts drawn before that point at old
+        // texels.
         overlay_.Clear();
         DrawOverlayItems(glm::vec2(screen));
     }

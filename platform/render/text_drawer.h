@@ -11,7 +11,7 @@
 
 namespace engine {
 
-/// Puts laid-out text into an overlay, keeping a texture copy of the glyph atlas up to date.
+/// Puts laid-out text into an overlay, keeping one texture per glyph atlas page up to date.
 class TextDrawer {
   public:
     /// Draws with the given atlas.
@@ -26,18 +26,19 @@ class TextDrawer {
     /// Lays out text inside a rectangle into the overlay.
     TextExtent DrawInRect(std::string_view utf8, const TextStyle& style, const TextRect& rect,
                           Overlay& out);
-    /// Copies new glyphs into the atlas texture; call once before the overlay is drawn.
+    /// Copies the rows of new glyphs into the page textures; call once before the overlay is
+    /// drawn.
     void Sync();
     /// The atlas.
     GlyphAtlas& Atlas() { return *atlas_; }
-    /// The texture overlays sample glyphs from.
-    const Texture& AtlasTexture() const { return *texture_; }
+    /// The texture that glyphs on an atlas page are sampled from (the page exists).
+    const Texture& PageTexture(int page);
 
   private:
     void Append(Overlay& out);
 
     std::unique_ptr<GlyphAtlas> atlas_;
-    std::shared_ptr<Texture> texture_;
+    std::vector<std::shared_ptr<Texture>> pages_;
     std::vector<TextQuad> quads_;
     uint64_t syncedVersion_ = ~uint64_t(0);
 };

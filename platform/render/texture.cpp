@@ -1,5 +1,7 @@
 #include "platform/render/texture.h"
 
+#include <algorithm>
+
 #include "platform/render/mesh.h"
 
 namespace engine {
@@ -15,6 +17,25 @@ void Texture::Resize(int width, int height) {
     const size_t bytes = kind_ == TextureKind::Rgba ? 4 : kind_ == TextureKind::Alpha ? 1 : 0;
     pixels_.assign(size_t(width_) * height_ * bytes, 0);
     MarkChanged();
+}
+
+void Texture::MarkRowsChanged(int begin, int end) {
+    begin = std::clamp(begin, 0, height_);
+    ++revision_;
+    changedRows_[revision_ % kRowHistory] = {begin, std::clamp(end, begin, height_)};
+}
+
+bool Texture::ChangedRowsSince(uint64_t since, int& begin, int& end) const {
+    begin = end = 0;
+    if (since >= revision_) return true;
+    if (revision_ - since > kRowHistory) return false;
+    for (uint64_t r = since + 1; r <= revision_; ++r) {
+        const Rows& rows = changedRows_[r % kRowHistory];
+        if (rows.end <= rows.begin) continue;
+        begin = end > begin ? std::min(begin, rows.begin) : rows.begin;
+        end = std::max(end, rows.end);
+    }
+    return true;
 }
 
 std::shared_ptr<Texture> Texture::FromImage(std::string name, Image image) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,8 +14,8 @@ namespace engine {
 enum class TextureKind { Rgba, Alpha, RenderTarget };
 
 /// A picture the GPU can sample. Pixels stay on the CPU; back ends upload them on first use and
-/// again after `MarkChanged`. A render target has no pixels: cameras draw into it and a
-/// raw-image view or material can show it like any texture.
+/// again after `MarkChanged`, or only the rows named by `MarkRowsChanged`. A render target has no
+/// pixels: cameras draw into it and a raw-image view or material can show it like any texture.
 class Texture {
   public:
     /// An RGBA texture from a picture (top row first).
@@ -41,9 +42,15 @@ class Texture {
     /// Resizes (clearing pixels); a render target gets a new GPU buffer.
     void Resize(int width, int height);
     /// Tells back ends to upload the pixels again.
-    void MarkChanged() { ++revision_; }
+    void MarkChanged() { MarkRowsChanged(0, height_); }
+    /// Tells back ends that only rows [begin, end) (top row first) changed since the previous
+    /// revision, so a copy that is up to date otherwise needs just those rows.
+    void MarkRowsChanged(int begin, int end);
     /// Grows with every change; back ends compare it with what they uploaded.
     uint64_t Revision() const { return revision_; }
+    /// The rows [begin, end) changed after revision `since` (empty when none); false when that
+    /// revision is too old to tell, and everything must be uploaded.
+    bool ChangedRowsSince(uint64_t since, int& begin, int& end) const;
     /// Nearest-pixel sampling instead of smooth (off by default).
     bool pointFilter = false;
     /// Smaller copies for minified sampling (off for atlases, whose small copies would blend
@@ -61,6 +68,11 @@ class Texture {
     int height_;
     std::vector<uint8_t> pixels_;
     uint64_t revision_ = 1;
+    static constexpr uint64_t kRowHistory = 8;  // recent revisions whose rows are remembered
+    struct Rows {
+        int begin = 0, end = 0;
+    };
+    std::array<Rows, kRowHistory> changedRows_{};  // by revision modulo kRowHistory
 };
 
 /// The 2x2 magenta-and-black texture shown where a texture could not be loaded.

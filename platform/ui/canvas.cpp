@@ -154,11 +154,19 @@ void Canvas::BuildMeshes(TextDrawer* text) {
         if (!n.graphic || n.alpha <= 0.0f) continue;
         const UiMatrix& m = n.rect->ToScreen();
         DrawState state{n.alpha, text, std::sqrt(m[0][0] * m[0][0] + m[0][1] * m[0][1])};
-        const auto first = uint32_t(mesh_.vertices.size());
+        auto first = uint32_t(mesh_.vertices.size());
+        mesh_.switches.clear();
         n.graphic->Populate(mesh_, *n.rect, state);
-        const auto count = uint32_t(mesh_.vertices.size()) - first;
-        if (count == 0) continue;
-        elements_.push_back({n.graphic->MainTexture(), n.clip, first, count, {}, 0});
+        const auto end = uint32_t(mesh_.vertices.size());
+        // One element per run of one texture.
+        const Texture* texture = n.graphic->MainTexture();
+        for (const UiMesh::TextureSwitch& s : mesh_.switches) {
+            if (s.first > first)
+                elements_.push_back({texture, n.clip, first, s.first - first, {}, 0});
+            first = std::max(first, s.first);
+            texture = s.texture;
+        }
+        if (end > first) elements_.push_back({texture, n.clip, first, end - first, {}, 0});
     }
 }
 

@@ -16,7 +16,19 @@ namespace engine::ui {
 
 /// Triangles of one widget in screen pixels, built by the canvas each frame.
 struct UiMesh {
-    std::vector<ColorVertex> vertices;  ///< Three per triangle.
+    /// From vertex `first` on, the widget's triangles sample `texture`.
+    struct TextureSwitch {
+        uint32_t first;
+        const Texture* texture;
+    };
+    std::vector<ColorVertex> vertices;    ///< Three per triangle.
+    std::vector<TextureSwitch> switches;  ///< Of the widget being built (texts on several
+                                          ///< glyph atlas pages); the canvas empties it.
+
+    /// Triangles added from now on sample `texture` instead of the widget's main texture.
+    void UseTexture(const Texture* texture) {
+        switches.push_back({uint32_t(vertices.size()), texture});
+    }
 
     /// A rectangle in local units mapped through `m` (so rotated and scaled), with uv corners
     /// (u0, v0) at its bottom-left and (u1, v1) at its top-right.

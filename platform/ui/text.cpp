@@ -88,16 +88,24 @@ void Text::LayOut(GlyphAtlas& atlas, const RectTransform& rt, float ppu) {
     quads_.clear();
     const TextExtent extent = LayoutText(atlas, text, StyleAt(usedSize_, ppu), frame, quads_);
     extent_ = extent.Size();
+    // Glyphs of one page draw together, so a text spread over pages costs one run per page.
+    const auto byPage = [](const TextQuad& a, const TextQuad& b) { return a.page < b.page; };
+    if (!std::is_sorted(quads_.begin(), quads_.end(), byPage))
+        std::stable_sort(quads_.begin(), quads_.end(), byPage);
     // Layout may have emptied a full atlas; the quads belong to the generation after it.
     cachedGeneration_ = atlas.Generation();
 }
 
-void Text::AddGlyphs(UiMesh& mesh, const RectTransform& rt, glm::vec2 offset,
+void Text::AddGlyphs(UiMesh& mesh, TextDrawer& drawer, const RectTransform& rt, glm::vec2 offset,
                      glm::vec4 tinted) const {
     const UiMatrix& m = rt.ToScreen();
     const glm::vec2 origin = rt.Rect().min + offset;
     const float k = 1.0f / cachedPpu_;
+    // Quads are grouped by page; each pass over them starts again on the first page.
+    int page = quads_.front().page;
+    if (quads_.back().page != page) mesh.UseTexture(&drawer.PageTexture(page));
     for (const TextQuad& q : quads_) {
+        if (q.page != page) mesh.UseTexture(&drawer.PageTexture(page = q.page));
         const UiRect local{origin + q.pos0 * k, (q.pos1 - q.pos0) * k};
         // The atlas addresses its first row at v = 0; the uploaded texture has it at v = 1.
         mesh.AddQuad(m, local, {q.uv0.x, 1.0f - q.uv0.y, q.uv1.x, 1.0f - q.uv1.y}, tinted);
@@ -107,25 +115,25 @@ void Text::AddGlyphs(UiMesh& mesh, const RectTransform& rt, glm::vec2 offset,
 void Text::Populate(UiMesh& mesh, const RectTransform& rt, const DrawState& state) {
     if (!state.text) return;
     GlyphAtlas& atlas = state.text->Atlas();
-    atlasTexture_ = &state.text->AtlasTexture();
     // Glyphs are rasterised at the pixel size they are shown at, so scaled canvases stay sharp.
     const float ppu = std::max(0.01f, std::round(state.pixelsPerUnit * 100.0f) / 100.0f);
     if (NeedsLayout(rt, ppu, atlas.Generation())) LayOut(atlas, rt, ppu);
     if (quads_.empty()) return;
+    atlasTexture_ = &state.text->PageTexture(quads_.front().page);
     const glm::vec4 c = DrawColor(state);
     if (effect != TextEffect::None) {
         glm::vec4 e = effectColor.ToVec4();
         e.a *= c.a;
         if (effect == TextEffect::Shadow) {
-            AddGlyphs(mesh, rt, effectDistance, e);
+            AddGlyphs(mesh, *state.text, rt, effectDistance, e);
         } else {
             const glm::vec2 d = glm::abs(effectDistance);
             for (glm::vec2 s :
                  {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)})
-                AddGlyphs(mesh, rt, d * s, e);
+                AddGlyphs(mesh, *state.text, rt, d * s, e);
         }
     }
-    AddGlyphs(mesh, rt, {0.0f, 0.0f}, c);
+    AddGlyphs(mesh, *state.text, rt, {0.0f, 0.0f}, c);
 }
 
 }  // namespace engine::ui

@@ -48,9 +48,11 @@ class Text : public Graphic {
     bool NeedsLayout(const RectTransform& rt, float ppu, std::uint32_t generation) const;
     void LayOut(GlyphAtlas& atlas, const RectTransform& rt, float ppu);
     TextStyle StyleAt(float size, float ppu) const;
-    void AddGlyphs(UiMesh& mesh, const RectTransform& rt, glm::vec2 offset, glm::vec4 tinted) const;
+    void AddGlyphs(UiMesh& mesh, TextDrawer& drawer, const RectTransform& rt, glm::vec2 offset,
+                   glm::vec4 tinted) const;
 
-    std::vector<TextQuad> quads_;  // pixels of the layout frame: (0, 0) is the rect's corner
+    std::vector<TextQuad> quads_;  // pixels of the layout frame: (0, 0) is the rect's corner;
+                                   // grouped by atlas page
     std::string cachedText_;
     float cachedSize_ = -1.0f, cachedPpu_ = 1.0f, usedSize_ = 0.0f;
     glm::vec2 cachedRect_{-1.0f};

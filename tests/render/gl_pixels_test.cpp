@@ -108,5 +108,43 @@ TEST_F(GlPixels, OverlayQuadsKeepToTheirClipAndOrder) {
     EXPECT_EQ(PixelAt(image, 300, 150), glm::ivec4(0, 0, 0, 255));
 }
 
+TEST_F(GlPixels, ChangedRowsAloneAreUploaded) {
+    RenderView view;
+    view.view = LookAt({0, 0, -5}, {0, 0, 0});
+    view.view.clearColor = {0, 0, 0, 1};
+    std::shared_ptr<Texture> coverage = Texture::CreateAlpha("rows", 16, 16);
+    coverage->pointFilter = true;
+    Overlay overlay;
+    overlay.AddQuad(coverage.get(), {0, 0, kWidth, kHeight}, {0, 0, 1, 1}, {1, 1, 1, 1});
+    // Texture rows (top first) 2 and 10 show at screen heights 150 and 60.
+    auto rowShown = [&](const Image& image, int y) { return PixelAt(image, 100, y).r > 128; };
+    Render(view, &overlay);
+    std::vector<uint8_t>& pixels = coverage->MutablePixels();
+    std::fill(pixels.begin() + 2 * 16, pixels.begin() + 3 * 16, uint8_t{255});
+    std::fill(pixels.begin() + 10 * 16, pixels.begin() + 11 * 16, uint8_t{255});
+
+    uint64_t rows = backend_->UploadedTextureRows();
+    coverage->MarkRowsChanged(2, 3);
+    Image image = Render(view, &overlay);
+    EXPECT_EQ(backend_->UploadedTextureRows() - rows, 1u);
+    EXPECT_TRUE(rowShown(image, 150));
+    EXPECT_FALSE(rowShown(image, 60)) << "row 10 was not named, so not sent";
+
+    // Two changes behind: the rows of both go up together.
+    rows = backend_->UploadedTextureRows();
+    coverage->MarkRowsChanged(10, 11);
+    coverage->MarkRowsChanged(0, 1);
+    image = Render(view, &overlay);
+    EXPECT_EQ(backend_->UploadedTextureRows() - rows, 11u);
+    EXPECT_TRUE(rowShown(image, 150));
+    EXPECT_TRUE(rowShown(image, 60));
+
+    // Further behind than the texture remembers: everything goes up.
+    rows = backend_->UploadedTextureRows();
+    for (int i = 0; i < 9; ++i) coverage->MarkRowsChanged(0, 1);
+    Render(view, &overlay);
+    EXPECT_EQ(backend_->UploadedTextureRows() - rows, 16u);
+}
+
 }  // namespace
 }  // namespace engine::test

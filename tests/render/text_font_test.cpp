@@ -18,7 +18,7 @@ long InkOf(const GlyphAtlas& atlas, const Glyph& g) {
     long sum = 0;
     for (int y = 0; y < g.size.y; ++y)
         for (int x = 0; x < g.size.x; ++x)
-            sum += atlas.Pixels()[(g.atlasPos.y + y) * atlas.Width() + g.atlasPos.x + x];
+            sum += atlas.Pixels(g.page)[(g.atlasPos.y + y) * atlas.Width() + g.atlasPos.x + x];
     return sum;
 }
 
@@ -103,15 +103,45 @@ TEST(GlyphAtlas, MissingCodePointGivesTheMissingGlyphBox) {
     EXPECT_GT(g.advance, 0.0f);
 }
 
-TEST(GlyphAtlas, FullAtlasStartsOverInANewGeneration) {
-    GlyphAtlas atlas({LocateFont(CjkFontRequest())}, 128);
-    const std::u32string text = U"超级英雄城市游戏中文字体测试";
-    for (char32_t cp : text) atlas.GetGlyph(cp, 40);
-    EXPECT_GE(atlas.Generation(), 1u);
-    EXPECT_LT(atlas.GlyphCount(), text.size());
-    // What is held after the reset is intact.
-    const Glyph& last = atlas.GetGlyph(text.back(), 40);
+TEST(GlyphAtlas, FullPageOpensANewPageAndOnlyTheLastFullPageStartsOver) {
+    GlyphAtlas atlas({LocateFont(CjkFontRequest())}, 128, 2);
+    const std::u32string text = U"超级英雄城市游戏中文字体测试天空大楼汽车街道警察银行医院学校公园";
+    std::vector<Glyph> kept;
+    std::size_t i = 0;
+    for (; i < text.size() && atlas.Generation() == 0; ++i) {
+        kept.push_back(atlas.GetGlyph(text[i], 40));
+        if (atlas.PageCount() == 2 && atlas.Generation() == 0) {
+            // Every glyph so far keeps its page, place and ink.
+            for (std::size_t k = 0; k < kept.size(); ++k) {
+                const Glyph& again = atlas.GetGlyph(text[k], 40);
+                EXPECT_EQ(again.page, kept[k].page) << k;
+                EXPECT_EQ(again.uvTopLeft, kept[k].uvTopLeft) << k;
+                EXPECT_GT(InkOf(atlas, again), 255 * 20) << k;
+            }
+        }
+    }
+    ASSERT_EQ(atlas.Generation(), 1u) << "the text does not fill two pages";
+    EXPECT_EQ(kept.front().page, 0);
+    EXPECT_EQ(kept[kept.size() - 2].page, 1);
+    EXPECT_EQ(atlas.PageCount(), 2);
+    // Both pages were emptied; what is held after the reset is intact.
+    EXPECT_EQ(atlas.GlyphCount(), 1u);
+    const Glyph& last = atlas.GetGlyph(text[i - 1], 40);
+    EXPECT_EQ(last.page, 0);
     EXPECT_GT(InkOf(atlas, last), 255 * 20);
+}
+
+TEST(GlyphAtlas, NewGlyphsReportOnlyTheRowsTheyTouch) {
+    GlyphAtlas atlas({LocateFont(CjkFontRequest())}, 512, 2);
+    for (int page = 0; page < atlas.PageCount(); ++page) atlas.TakeDirtyRows(page);
+    const Glyph& g = atlas.GetGlyph(U'超', 40);
+    const RowSpan rows = atlas.TakeDirtyRows(g.page);
+    EXPECT_LE(rows.begin, g.atlasPos.y);
+    EXPECT_GE(rows.end, g.atlasPos.y + g.size.y);
+    EXPECT_LT(rows.end - rows.begin, g.size.y + 4);
+    EXPECT_TRUE(atlas.TakeDirtyRows(g.page).Empty()) << "taken once";
+    atlas.GetGlyph(U'超', 40);
+    EXPECT_TRUE(atlas.TakeDirtyRows(g.page).Empty()) << "cached glyphs change nothing";
 }
 
 TEST(ShelfPacker, FillsRowsAndRefusesWhatDoesNotFit) {

@@ -176,8 +176,8 @@ TEST(TextLayout, EmptyTextIsOneEmptyLine) {
 }
 
 TEST(TextLayout, AtlasResetMidwayLaysTheTextOutAgain) {
-    // Nearly full, so the four new glyphs cannot all fit.
-    const std::unique_ptr<GlyphAtlas> nearlyFull = testing::NearlyFullAtlas();
+    // Nearly full with no further page allowed, so the four new glyphs cannot all fit.
+    const std::unique_ptr<GlyphAtlas> nearlyFull = testing::NearlyFullAtlas(1);
     GlyphAtlas& atlas = *nearlyFull;
     ASSERT_EQ(atlas.Generation(), 0u);
     std::vector<TextQuad> quads;
@@ -190,6 +190,24 @@ TEST(TextLayout, AtlasResetMidwayLaysTheTextOutAgain) {
         EXPECT_EQ(quads[i].uv1, glm::vec2(g.uvBottomRight.x, g.uvTopLeft.y)) << i;
     }
     EXPECT_EQ(atlas.Generation(), 1u);  // the second pass fitted
+}
+
+TEST(TextLayout, TextSpillingOntoANewPageKeepsEveryQuad) {
+    const std::unique_ptr<GlyphAtlas> nearlyFull = testing::NearlyFullAtlas(2);
+    GlyphAtlas& atlas = *nearlyFull;
+    std::vector<TextQuad> quads;
+    LayoutText(atlas, "超级英雄", Style(40), {{0, 0}, {1000, 100}}, quads);
+    EXPECT_EQ(atlas.Generation(), 0u);
+    EXPECT_EQ(atlas.PageCount(), 2);
+    ASSERT_EQ(quads.size(), 4u);
+    const std::u32string text = U"超级英雄";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Glyph& g = atlas.GetGlyph(text[i], 40);
+        EXPECT_EQ(quads[i].page, g.page) << i;
+        EXPECT_EQ(quads[i].uv1, glm::vec2(g.uvBottomRight.x, g.uvTopLeft.y)) << i;
+    }
+    EXPECT_EQ(quads.front().page, 0);
+    EXPECT_EQ(quads.back().page, 1);
 }
 
 }  // namespace

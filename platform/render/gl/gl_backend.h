@@ -46,6 +46,8 @@ class GlBackend final : public RenderBackend {
 
     /// The program cache (to check custom shaders up front).
     GlPrograms& Programs() { return programs_; }
+    /// Texture rows uploaded so far (partial uploads count only their rows).
+    uint64_t UploadedTextureRows() const { return resources_ ? resources_->UploadedRows() : 0; }
 
   private:
     GlBackend() = default;

@@ -124,22 +124,43 @@ GlTexture& GlResources::Entry(const engine::Texture& texture) {
     return t;
 }
 
+// Copies rows [begin, end) of the top-row-first pixels into scratch bottom row first, as GL
+// wants them.
+void GlResources::FlipRows(const engine::Texture& texture, int begin, int end) {
+    const size_t row = size_t(texture.Width()) * (texture.Kind() == TextureKind::Alpha ? 1 : 4);
+    const auto& src = texture.Pixels();
+    scratch_.resize(row * size_t(end - begin));
+    for (int i = 0; i < end - begin; ++i)
+        std::memcpy(&scratch_[size_t(i) * row], &src[size_t(end - 1 - i) * row], row);
+}
+
 GLuint GlResources::Texture(const engine::Texture& texture) {
     if (texture.Kind() == TextureKind::RenderTarget) return Target(texture).texture;
     GlTexture& t = Entry(texture);
     if (t.texture && t.revision == texture.Revision()) return t.texture;
+    const bool alpha = texture.Kind() == TextureKind::Alpha;
+    const bool mips = !alpha && !texture.pointFilter && texture.mipmaps;
+    const GLenum format = alpha ? GL_RED : GL_RGBA;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    int begin = 0, end = 0;
+    if (t.texture && t.width == texture.Width() && t.height == texture.Height() &&
+        texture.ChangedRowsSince(t.revision, begin, end) && end - begin < texture.Height()) {
+        // A few changes behind: only the rows they touched (new glyphs on an atlas page).
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        if (end > begin) {
+            FlipRows(texture, begin, end);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.Height() - end, texture.Width(),
+                            end - begin, format, GL_UNSIGNED_BYTE, scratch_.data());
+            if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+            uploadedRows_ += uint64_t(end - begin);
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        t.revision = texture.Revision();
+        return t.texture;
+    }
     if (!t.texture) glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
-
-    // Pixels are kept top row first; GL wants the bottom row first.
-    const bool alpha = texture.Kind() == TextureKind::Alpha;
-    const size_t row = size_t(texture.Width()) * (alpha ? 1 : 4);
-    const auto& src = texture.Pixels();
-    scratch_.resize(row * texture.Height());
-    for (int y = 0; y < texture.Height(); ++y)
-        std::memcpy(&scratch_[size_t(y) * row], &src[size_t(texture.Height() - 1 - y) * row], row);
-
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    FlipRows(texture, 0, texture.Height());
     if (alpha) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.Width(), texture.Height(), 0, GL_RED,
                      GL_UNSIGNED_BYTE, scratch_.data());
@@ -150,8 +171,8 @@ GLuint GlResources::Texture(const engine::Texture& texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, scratch_.data());
     }
+    uploadedRows_ += uint64_t(texture.Height());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const bool mips = !alpha && !texture.pointFilter && texture.mipmaps;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     const GLint mag = texture.pointFilter ? GL_NEAREST : GL_LINEAR;
     const GLint min = texture.pointFilter ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;

@@ -47,15 +47,19 @@ class GlResources {
     const GlTexture& Target(const engine::Texture& target);
     /// Marks the start of frame `frame` and frees what has long been unused.
     void NewFrame(uint64_t frame);
+    /// Texture rows sent to the GPU so far (whole uploads count every row).
+    uint64_t UploadedRows() const { return uploadedRows_; }
 
   private:
     GlTexture& Entry(const engine::Texture& texture);
+    void FlipRows(const engine::Texture& texture, int begin, int end);
 
     GLuint instanceBuffer_;
     uint64_t frame_ = 0;
     std::unordered_map<uint64_t, GlMesh> meshes_;
     std::unordered_map<uint64_t, GlTexture> textures_;
     std::vector<uint8_t> scratch_;
+    uint64_t uploadedRows_ = 0;
 };
 
 }  // namespace engine::gl

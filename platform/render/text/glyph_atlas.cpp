@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -29,6 +30,21 @@ std::uint64_t GlyphKey(char32_t cp, int pixelSize) {
     return static_cast<std::uint64_t>(cp) | (static_cast<std::uint64_t>(pixelSize) << 32);
 }
 
+// One bitmap of the atlas with its packer and the rows changed since the renderer last looked.
+struct AtlasPage {
+    std::vector<std::uint8_t> pixels;
+    ShelfPacker packer;
+    RowSpan dirty;
+
+    explicit AtlasPage(int size)
+        : pixels(static_cast<std::size_t>(size) * size, 0), packer(size, size) {}
+
+    void MarkDirty(int begin, int end) {
+        dirty = dirty.Empty() ? RowSpan{begin, end}
+                              : RowSpan{std::min(dirty.begin, begin), std::max(dirty.end, end)};
+    }
+};
+
 }  // namespace
 
 struct GlyphAtlas::Impl {
@@ -36,17 +52,17 @@ struct GlyphAtlas::Impl {
     std::vector<FT_Face> faces;
     std::vector<int> faceSizes;  // pixel size currently set on each face
     int size;
-    std::vector<std::uint8_t> pixels;
-    ShelfPacker packer;
+    int maxPages;
+    std::vector<AtlasPage> pages;
     std::unordered_map<std::uint64_t, Glyph> glyphs;
     std::unordered_map<int, LineMetrics> metrics;
     std::uint64_t version = 1;
     std::uint32_t generation = 0;
 
-    explicit Impl(int atlasSize)
-        : size(atlasSize),
-          pixels(static_cast<std::size_t>(atlasSize) * atlasSize, 0),
-          packer(atlasSize, atlasSize) {}
+    Impl(int atlasSize, int pageLimit) : size(atlasSize), maxPages(pageLimit) {
+        pages.reserve(static_cast<std::size_t>(maxPages));
+        pages.emplace_back(size);
+    }
 
     ~Impl() {
         for (FT_Face face : faces) FT_Done_Face(face);
@@ -71,12 +87,14 @@ struct GlyphAtlas::Impl {
         return {0, 0};
     }
 
-    // Copies FreeType's bitmap (8-bit grey or 1-bit mono) into the atlas at `at`.
-    void Blit(const FT_Bitmap& bitmap, glm::ivec2 at) {
+    // Copies FreeType's bitmap (8-bit grey or 1-bit mono) into a page at `at`.
+    void Blit(const FT_Bitmap& bitmap, int page, glm::ivec2 at) {
+        AtlasPage& target = pages[static_cast<std::size_t>(page)];
         for (unsigned row = 0; row < bitmap.rows; ++row) {
             const unsigned char* src =
                 bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-            std::uint8_t* dst = pixels.data() + static_cast<std::size_t>(at.y + row) * size + at.x;
+            std::uint8_t* dst =
+                target.pixels.data() + static_cast<std::size_t>(at.y + row) * size + at.x;
             if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
                 for (unsigned col = 0; col < bitmap.width; ++col) {
                     dst[col] = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
@@ -87,15 +105,30 @@ struct GlyphAtlas::Impl {
         }
     }
 
-    std::optional<glm::ivec2> Reserve(int width, int height) {
-        if (auto spot = packer.Insert(width + kPadding, height + kPadding)) return spot;
-        // Full: start over. Text laid out earlier must be laid out again (new generation).
-        std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
-        packer.Clear();
+    // A free spot on some page: an earlier page's gap, else a new page while the limit allows.
+    std::optional<std::pair<int, glm::ivec2>> Reserve(int width, int height) {
+        const int w = width + kPadding, h = height + kPadding;
+        if (w > size || h > size) return std::nullopt;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            if (auto spot = pages[p].packer.Insert(w, h)) return std::pair{int(p), *spot};
+        }
+        if (static_cast<int>(pages.size()) < maxPages) {
+            pages.emplace_back(size);
+            if (auto spot = pages.back().packer.Insert(w, h))
+                return std::pair{int(pages.size()) - 1, *spot};
+        }
+        // Every page is full: start over. Text laid out earlier must be laid out again (new
+        // generation); the emptied pages are uploaded whole once.
+        for (AtlasPage& page : pages) {
+            std::fill(page.pixels.begin(), page.pixels.end(), std::uint8_t{0});
+            page.packer.Clear();
+            page.MarkDirty(0, size);
+        }
         glyphs.clear();
         ++generation;
         ++version;
-        return packer.Insert(width + kPadding, height + kPadding);
+        if (auto spot = pages.front().packer.Insert(w, h)) return std::pair{0, *spot};
+        return std::nullopt;
     }
 
     Glyph Rasterise(char32_t cp, int pixelSize) {
@@ -119,21 +152,25 @@ struct GlyphAtlas::Impl {
         if (!drawable || bitmap.width == 0 || bitmap.rows == 0) return glyph;
         const int w = static_cast<int>(bitmap.width);
         const int h = static_cast<int>(bitmap.rows);
-        const std::optional<glm::ivec2> spot = Reserve(w, h);
-        if (!spot) return glyph;  // larger than the whole atlas
-        Blit(bitmap, *spot);
+        const auto reserved = Reserve(w, h);
+        if (!reserved) return glyph;  // larger than a whole page
+        const auto [page, spot] = *reserved;
+        Blit(bitmap, page, spot);
+        pages[static_cast<std::size_t>(page)].MarkDirty(spot.y,
+                                                        std::min(spot.y + h + kPadding, size));
         ++version;
-        glyph.atlasPos = *spot;
+        glyph.page = page;
+        glyph.atlasPos = spot;
         glyph.size = {w, h};
         glyph.bearing = {slot->bitmap_left, slot->bitmap_top};
-        glyph.uvTopLeft = glm::vec2(*spot) / static_cast<float>(size);
-        glyph.uvBottomRight = glm::vec2(*spot + glyph.size) / static_cast<float>(size);
+        glyph.uvTopLeft = glm::vec2(spot) / static_cast<float>(size);
+        glyph.uvBottomRight = glm::vec2(spot + glyph.size) / static_cast<float>(size);
         return glyph;
     }
 };
 
-GlyphAtlas::GlyphAtlas(const std::vector<FontFile>& fonts, int size)
-    : impl_(std::make_unique<Impl>(std::max(size, 16))) {
+GlyphAtlas::GlyphAtlas(const std::vector<FontFile>& fonts, int size, int maxPages)
+    : impl_(std::make_unique<Impl>(std::max(size, 16), std::max(maxPages, 1))) {
     if (fonts.empty()) throw FontError("GlyphAtlas needs at least one font");
     if (FT_Error error = FT_Init_FreeType(&impl_->library)) {
         throw FontError("Cannot start FreeType: " + FreeTypeError(error));
@@ -151,9 +188,10 @@ GlyphAtlas::GlyphAtlas(const std::vector<FontFile>& fonts, int size)
     impl_->glyphs.reserve(512);
 }
 
-std::unique_ptr<GlyphAtlas> GlyphAtlas::CreateDefault(int size) {
+std::unique_ptr<GlyphAtlas> GlyphAtlas::CreateDefault(int size, int maxPages) {
     return std::make_unique<GlyphAtlas>(
-        std::vector<FontFile>{LocateFont(CjkFontRequest()), LocateFont(IconFontRequest())}, size);
+        std::vector<FontFile>{LocateFont(CjkFontRequest()), LocateFont(IconFontRequest())}, size,
+        maxPages);
 }
 
 GlyphAtlas::~GlyphAtlas() = default;
@@ -188,14 +226,23 @@ LineMetrics GlyphAtlas::Metrics(int pixelSize) {
     return metrics;
 }
 
-const std::uint8_t* GlyphAtlas::Pixels() const {
-    return impl_->pixels.data();
+const std::uint8_t* GlyphAtlas::Pixels(int page) const {
+    return impl_->pages.at(static_cast<std::size_t>(page)).pixels.data();
 }
 int GlyphAtlas::Width() const {
     return impl_->size;
 }
 int GlyphAtlas::Height() const {
     return impl_->size;
+}
+int GlyphAtlas::PageCount() const {
+    return static_cast<int>(impl_->pages.size());
+}
+int GlyphAtlas::MaxPages() const {
+    return impl_->maxPages;
+}
+RowSpan GlyphAtlas::TakeDirtyRows(int page) {
+    return std::exchange(impl_->pages.at(static_cast<std::size_t>(page)).dirty, RowSpan{});
 }
 std::uint64_t GlyphAtlas::Version() const {
     return impl_->version;

@@ -115,6 +115,7 @@ class LayoutRun {
             q.uv0 = {g.uvTopLeft.x, g.uvBottomRight.y};
             q.uv1 = {g.uvBottomRight.x, g.uvTopLeft.y};
             q.color = style_.color;
+            q.page = g.page;
             out_->push_back(q);
         }
         pen_ += advance;

@@ -34,13 +34,14 @@ struct TextRect {
 };
 
 // One glyph to draw. Corner 0 is the bottom-left, corner 1 the top-right; the UVs address the
-// atlas as uploaded (v = 0 at its first row), so uv0.y > uv1.y.
+// glyph's atlas page as uploaded (v = 0 at its first row), so uv0.y > uv1.y.
 struct TextQuad {
     glm::vec2 pos0{0.0f};   // bottom-left corner, screen pixels
     glm::vec2 pos1{0.0f};   // top-right corner, screen pixels
     glm::vec2 uv0{0.0f};    // atlas UV at pos0
     glm::vec2 uv1{0.0f};    // atlas UV at pos1
     glm::vec4 color{1.0f};  // text colour
+    int page = 0;           // atlas page the UVs address
 };
 
 // The laid-out block: line boxes (advance widths, ascender to descender), not ink.
@@ -54,7 +55,7 @@ struct TextExtent {
 // Lays out text inside a rect: '\n' breaks lines, and with style.wrap lines that would overflow
 // the rect's width break at spaces or between CJK characters (a longer word breaks anywhere).
 // Appends quads to `out` (it does not clear it). Quads stay valid while atlas.Generation() is
-// unchanged.
+// unchanged: new atlas pages leave them alone.
 TextExtent LayoutText(GlyphAtlas& atlas, std::string_view utf8, const TextStyle& style,
                       const TextRect& rect, std::vector<TextQuad>& out);
 
