@@ -81,7 +81,7 @@ void CityBuilder::Mark(const engine::PrimitiveShape& shape, glm::vec3 position, 
     batcher_.Add(*engine::BuildPrimitive(shape), m, Mat(material), false);
 }
 
-void CityBuilder::Build(const CityLayout& layout) {
+void CityBuilder::Build(const CityLayout& layout, bool batch) {
     BuildGround(layout);
     BuildMarkings(layout);
     for (const Block& b : layout.blocks) BuildBlock(b);
@@ -100,7 +100,8 @@ void CityBuilder::Build(const CityLayout& layout) {
     for (const Prop& p : layout.props) builder.Build(p, props);
     props.SetStatic(true, true);
     BuildMarkers(layout);
-    batcher_.AddStaticRenderers(root_);
+    // Markings exist only as batched geometry, so they are built even unbatched.
+    if (batch) batcher_.AddStaticRenderers(root_);
     batches_ = batcher_.Build(Child(root_, "StaticBatches"));
 }
 
@@ -191,7 +192,7 @@ void CityBuilder::BuildBlock(const Block& block) {
             ns ? glm::vec3(size, kerb + 0.01f, k) : glm::vec3(k, kerb + 0.01f, size);
         Mark(BoxShape(dim),
              ns ? glm::vec3(c.x, dim.y * 0.5f, c.y + off) : glm::vec3(c.x + off, dim.y * 0.5f, c.y),
-             0, "City/Kerb");
+             0, "City/Concrete");
     }
     const float inner = size - 2 * sw;
     if (block.kind == BlockKind::Park) {
@@ -205,8 +206,8 @@ void CityBuilder::BuildBlock(const Block& block) {
         Part(o, "FountainRing", MakeSlab({14.0f, 0.07f, 14.0f}, 3.0f), "City/Gravel", {0, kerb, 0},
              {}, false);
     } else if (block.kind == BlockKind::Plaza) {
-        Part(o, "Square", MakeSlab({inner, 0.03f, inner}, 1.5f), "City/PlazaStone", {0, kerb, 0},
-             {}, false);
+        Part(o, "Square", MakeSlab({inner, 0.03f, inner}, 1.5f), "City/Pavement", {0, kerb, 0}, {},
+             false);
     }
     o.SetStatic(true, true);
 }
@@ -225,7 +226,7 @@ void CityBuilder::BuildBuilding(const Building& b, engine::SceneObject& parent) 
              "City/FacadeShop", {0, 0, 0});
     Part(o, "Facade", MakeWalls({s.x, h - base, s.y}, st.tileWidth, 2.0f * storey), st.facade,
          {0, base, 0});
-    Part(o, "RoofEdge", MakeSlab({s.x + 0.5f, 0.9f, s.y + 0.5f}, 2.0f), "City/RoofEdge",
+    Part(o, "RoofEdge", MakeSlab({s.x + 0.5f, 0.9f, s.y + 0.5f}, 2.0f), "City/Concrete",
          {0, h - 0.3f, 0});
     Part(o, "Roof", MakeSlab({s.x - 0.6f, 0.05f, s.y - 0.6f}, 8.0f), "City/Roof", {0, h + 0.6f, 0},
          {}, false);
@@ -237,7 +238,7 @@ void CityBuilder::BuildBuilding(const Building& b, engine::SceneObject& parent) 
             const float fx = (float((hash >> (4 + u * 5)) % 7u) / 6.0f - 0.5f) * (s.x - 5.0f);
             const float fz = (float((hash >> (7 + u * 5)) % 7u) / 6.0f - 0.5f) * (s.y - 5.0f);
             const glm::vec3 dim{2.5f + float(u), 1.6f + 0.4f * float(u), 2.0f + float(u % 2)};
-            Part(o, "Plant", engine::BuildPrimitive(BoxShape(dim)), "City/RoofEdge",
+            Part(o, "Plant", engine::BuildPrimitive(BoxShape(dim)), "City/Concrete",
                  {fx, h + 0.6f + dim.y * 0.5f, fz});
         }
     }

@@ -41,8 +41,9 @@ class CityBuilder {
   public:
     CityBuilder(const CityPlan& plan, engine::SceneObject& root);
 
-    /// Builds everything of `layout` under the root.
-    void Build(const CityLayout& layout);
+    /// Builds everything of `layout` under the root; `batch` merges the still city (off: every
+    /// part draws on its own, for comparison).
+    void Build(const CityLayout& layout, bool batch = true);
 
     /// Every box collider the city asked for, in building order.
     std::vector<StaticBox>& Boxes() { return boxes_; }

@@ -12,7 +12,8 @@ void CityGenerator::Describe(engine::TypeBuilder<CityGenerator>& t) {
     t.Name("CityGenerator")
         .Field("plan", &CityGenerator::plan)
         .NonEmpty()
-        .Field("seed", &CityGenerator::seed);
+        .Field("seed", &CityGenerator::seed)
+        .Field("staticBatching", &CityGenerator::staticBatching);
 }
 
 void CityGenerator::Awake() {
@@ -32,7 +33,7 @@ void CityGenerator::Awake() {
     layout_ = city::LayOutCity(cityPlan, useSeed, file);
 
     city::CityBuilder builder(cityPlan, Object());
-    builder.Build(layout_);
+    builder.Build(layout_, staticBatching);
     boxes_ = std::move(builder.Boxes());
     city::CheckCityMarkers(Object(), layout_.problems);
     for (const std::string& p : layout_.problems) engine::Log::Error("{}", p);

@@ -15,6 +15,7 @@ class CityGenerator : public engine::Component {
   public:
     std::string plan = "Downtown";  ///< Plan name under assets/city/.
     int seed = 0;                   ///< Layout seed; 0 takes the plan's own.
+    bool staticBatching = true;     ///< Merge the still city into chunked batches.
 
     /// The layout that was built.
     const city::CityLayout& Layout() const { return layout_; }

@@ -85,15 +85,15 @@ void PropBuilder::TrafficLight(engine::SceneObject& o) {
     Shape(o, "Pole", Cylinder(0.09f, 3.6f, 8), "City/MetalDark", {0, 1.8f, 0});
     Shape(o, "Housing", Box({0.36f, 1.05f, 0.3f}), "City/MetalDark", {0, 3.9f, 0});
     Shape(o, "Red", Sphere(0.12f, 8), "City/SignalRed", {0, 4.22f, 0.15f});
-    Shape(o, "Amber", Sphere(0.12f, 8), "City/SignalOff", {0, 3.9f, 0.15f});
-    Shape(o, "Green", Sphere(0.12f, 8), "City/SignalOff", {0, 3.58f, 0.15f});
+    Shape(o, "Amber", Sphere(0.12f, 8), "City/MetalDark", {0, 3.9f, 0.15f});
+    Shape(o, "Green", Sphere(0.12f, 8), "City/MetalDark", {0, 3.58f, 0.15f});
     city_.AddBox(o, {0, 2.2f, 0}, {0.3f, 4.4f, 0.3f});
 }
 
 void PropBuilder::Tree(engine::SceneObject& o, int variant) {
     const float s = 0.85f + 0.2f * float(variant);
-    const char* leaves = variant == 1 ? "City/LeavesDark" : "City/Leaves";
-    Shape(o, "Trunk", Cylinder(0.16f * s, 3.2f * s, 7), "City/Bark", {0, 1.6f * s, 0});
+    const char* leaves = "City/Leaves";
+    Shape(o, "Trunk", Cylinder(0.16f * s, 3.2f * s, 7), "City/Wood", {0, 1.6f * s, 0});
     Shape(o, "Crown", Sphere(1.9f * s), leaves, {0, 4.3f * s, 0});
     Shape(o, "Crown2", Sphere(1.3f * s, 8), leaves, {0.8f * s, 5.3f * s, -0.3f * s});
     city_.AddBox(o, {0, 1.6f * s, 0}, {0.4f * s, 3.2f * s, 0.4f * s});
@@ -114,7 +114,8 @@ void PropBuilder::Car(engine::SceneObject& o, int variant) {
     Shape(o, "Top", Box({1.5f, 0.06f, 1.9f}), paint, {0, 1.5f, -0.25f});
     for (float x : {-0.82f, 0.82f})
         for (float z : {-1.35f, 1.35f})
-            Shape(o, "Wheel", Cylinder(0.34f, 0.26f, 10), "City/Tyre", {x, 0.34f, z}, {0, 0, 90});
+            Shape(o, "Wheel", Cylinder(0.34f, 0.26f, 10), "City/CarBlack", {x, 0.34f, z},
+                  {0, 0, 90});
     Shape(o, "Lights", Box({1.5f, 0.12f, 0.04f}), "City/LampGlow", {0, 0.74f, 2.15f});
     Shape(o, "Tail", Box({1.5f, 0.12f, 0.04f}), "City/SignalRed", {0, 0.74f, -2.15f});
     city_.AddBox(o, {0, 0.8f, 0}, {1.8f, 1.6f, 4.3f});
@@ -122,10 +123,10 @@ void PropBuilder::Car(engine::SceneObject& o, int variant) {
 
 void PropBuilder::Fountain(engine::SceneObject& o, int variant) {
     const float r = variant == 0 ? 4.0f : 5.0f;
-    Shape(o, "Basin", Cylinder(r, 0.6f, 24), "City/Stone", {0, 0.3f, 0});
+    Shape(o, "Basin", Cylinder(r, 0.6f, 24), "City/Concrete", {0, 0.3f, 0});
     Shape(o, "Water", Cylinder(r - 0.35f, 0.06f, 24), "City/Water", {0, 0.6f, 0});
-    Shape(o, "Column", Cylinder(0.4f, 2.2f, 12), "City/Stone", {0, 1.1f, 0});
-    Shape(o, "Bowl", Cylinder(1.3f, 0.25f, 16), "City/Stone", {0, 2.2f, 0});
+    Shape(o, "Column", Cylinder(0.4f, 2.2f, 12), "City/Concrete", {0, 1.1f, 0});
+    Shape(o, "Bowl", Cylinder(1.3f, 0.25f, 16), "City/Concrete", {0, 2.2f, 0});
     city_.AddBox(o, {0, 0.5f, 0}, {2 * r, 1.0f, 2 * r});
 }
 

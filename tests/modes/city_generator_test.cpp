@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "enemies/road_point.h"
+#include "modes/city/city_checks.h"
+#include "platform/render/components/mesh_renderer.h"
+#include "tests/modes/city_fixture.h"
+
+namespace {
+
+using citytest::CityTest;
+
+engine::SceneObject* Find(engine::SceneObject& root, const char* path) {
+    engine::Transform* t = root.Transform().Find(path);
+    return t ? &t->Object() : nullptr;
+}
+
+TEST_F(CityTest, LaysOutWhatSpawnersAndTrafficLookUp) {
+    CityGenerator& g = MakeCity("Downtown");
+    engine::SceneObject& city = g.Object();
+    EXPECT_TRUE(g.Problems().empty());
+    EXPECT_NE(world().Find("BornEnemySystem"), nullptr);
+
+    // The chooser's holder carries a point of its own (dropped first), then one per entry.
+    engine::SceneObject* born = Find(city, "TrafficSystem_4/BornTraffic");
+    ASSERT_NE(born, nullptr);
+    std::vector<RoadPoint*> points;
+    born->GetComponentsInChildren<RoadPoint>(points);
+    EXPECT_EQ(points.size(), g.Layout().entryPoints.size() + 1);
+
+    for (const char* holder : {"AiBornCenter/Traffic_Car", "AiBornCenter/Traffic_NPC"}) {
+        engine::SceneObject* h = Find(city, holder);
+        ASSERT_NE(h, nullptr) << holder;
+        EXPECT_GT(h->Transform().ChildCount(), 0u) << holder;
+        for (engine::Transform* spawner : h->Transform().Children()) {
+            engine::Transform* path = spawner->Find("_01");
+            ASSERT_NE(path, nullptr);
+            EXPECT_GE(path->ChildCount(), 8u);
+            EXPECT_NE(path->Child(0)->Object().GetComponent<RoadPoint>(), nullptr);
+        }
+    }
+    engine::SceneObject* groups = Find(city, "BornEnemyGroups");
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->Transform().ChildCount(), g.Layout().patrols.size());
+    EXPECT_NE(Find(*groups, "BornEnemyGroup_0/IsBorn/Point_0"), nullptr);
+    EXPECT_NE(Find(*groups, "BornEnemyGroup_0/Npc"), nullptr);
+}
+
+TEST_F(CityTest, SurfacesCarryTheLayersTheProbesTest) {
+    CityGenerator& g = MakeCity("Downtown");
+    const city::Building& first = g.Layout().buildings.front();
+    engine::SceneObject* b = world().Find(first.name);
+    ASSERT_NE(b, nullptr);
+    // layer of each collider-carrying object: body, web wall, roof ground, flight floor
+    const std::pair<engine::SceneObject*, int> expected[] = {
+        {b, 10}, {Find(*b, "WebWall"), 8}, {Find(*b, "RoofTop"), 9}, {Find(*b, "FlightFloor"), 7}};
+    for (auto [o, layer] : expected) {
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->Layer(), layer) << o->Name();
+        bool hasBox = false;
+        for (const city::StaticBox& box : g.Boxes()) hasBox |= box.object == o;
+        EXPECT_TRUE(hasBox) << o->Name() << " has no collider";
+    }
+    engine::SceneObject* streets = Find(g.Object(), "Streets");
+    ASSERT_NE(streets, nullptr);
+    EXPECT_EQ(streets->Layer(), 9);
+    EXPECT_EQ(streets->Tag(), "Ground");
+    EXPECT_TRUE(streets->IsStatic());
+    EXPECT_EQ(Find(*streets, "FlightFloor")->Layer(), 7);
+}
+
+TEST_F(CityTest, StillCityIsBatchedAndCollapsibleBuildingsAreNot) {
+    CityGenerator& g = MakeCity("Downtown");
+    std::vector<engine::MeshRenderer*> renderers;
+    g.Object().GetComponentsInChildren<engine::MeshRenderer>(renderers, true);
+    size_t drawing = 0, batches = 0;
+    for (engine::MeshRenderer* r : renderers) {
+        if (!r->Enabled() || !r->Object().ActiveInHierarchy()) continue;
+        ++drawing;
+        if (r->Object().Transform().Parent()->Object().Name() == "StaticBatches") ++batches;
+    }
+    EXPECT_GT(batches, 0u);
+    int collapsible = 0;
+    for (const city::Building& b : g.Layout().buildings) {
+        if (b.tag == "Building") continue;
+        ++collapsible;
+        engine::SceneObject* o = world().Find(b.name);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->Tag(), b.tag);
+        EXPECT_FALSE(o->IsStatic());
+        EXPECT_TRUE(o->GetComponentInChildren<engine::MeshRenderer>()->Enabled());
+        engine::SceneObject* rubble = Find(*o, "DesGroup");
+        ASSERT_NE(rubble, nullptr);
+        EXPECT_FALSE(rubble->ActiveSelf());
+        EXPECT_GT(rubble->Transform().ChildCount(), 0u);
+    }
+    EXPECT_GT(collapsible, 0);
+    // Only batches and the collapsible buildings' own parts still draw.
+    EXPECT_LT(drawing - batches, size_t(collapsible) * 8);
+}
+
+TEST_F(CityTest, UnreadablePlanIsABadAssetAndTheDefaultCityStillLoads) {
+    engine::LogCapture log;
+    CityGenerator& g = MakeCity("NoSuchPlan");
+    EXPECT_EQ(world().ContentErrorCount(), 1u);
+    EXPECT_NE(world().FirstContentError().find("city/NoSuchPlan.json"), std::string::npos)
+        << world().FirstContentError();
+    EXPECT_GE(g.Layout().buildings.size(), 64u);
+    EXPECT_NE(world().Find("BornEnemySystem"), nullptr);
+}
+
+TEST_F(CityTest, MarkersMissingTheirPartsAreNamed) {
+    engine::SceneObject* root = world().CreateObject("City");
+    auto child = [&](engine::SceneObject& parent, const char* name) -> engine::SceneObject& {
+        engine::SceneObject* o = world().CreateObject(name);
+        o->Transform().SetParent(&parent.Transform(), false);
+        return *o;
+    };
+    engine::SceneObject& groups = child(*root, "BornEnemyGroups");
+    engine::SceneObject& good = child(groups, "Good");
+    child(good, "IsBorn");
+    child(good, "Npc");
+    child(child(groups, "NoPatrol"), "Npc");
+    engine::SceneObject& born = child(child(*root, "TrafficSystem_4"), "BornTraffic");
+    born.AddComponent<RoadPoint>();
+    child(born, "Bare");
+    engine::SceneObject& path = child(child(child(*root, "AiBornCenter"), "Cars"), "_01");
+    child(path, "WayPoint_0").AddComponent<RoadPoint>();
+    child(path, "WayPoint_1");
+
+    std::vector<std::string> problems;
+    city::CheckCityMarkers(*root, problems);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("\"City/BornEnemyGroups/NoPatrol\" has no child \"IsBorn\""),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find("\"City/TrafficSystem_4/BornTraffic/Bare\" has no RoadPoint"),
+              std::string::npos)
+        << problems[1];
+    EXPECT_NE(problems[2].find("\"City/AiBornCenter/Cars/_01/WayPoint_1\""), std::string::npos)
+        << problems[2];
+}
+
+}  // namespace
