@@ -174,6 +174,35 @@ def roof(path):
     c.save(path)
 
 
+# Flat colours of the street furniture, one 16-pixel swatch each, row by row from the top
+# left; the city's prop builder names them by index (modes/city/city_props.cpp), so append only.
+PALETTE = [
+    (51, 56, 61),     # 0 dark metal
+    (140, 97, 56),    # 1 wood
+    (77, 140, 56),    # 2 leaves
+    (189, 186, 179),  # 3 stone
+    (77, 133, 179),   # 4 water
+    (184, 26, 20),    # 5 car red
+    (31, 66, 153),    # 6 car blue
+    (230, 230, 224),  # 7 car white
+    (20, 20, 23),     # 8 car black
+    (235, 184, 26),   # 9 car yellow
+    (158, 163, 168),  # 10 car silver
+    (41, 51, 64),     # 11 car glass
+    (255, 242, 204),  # 12 lamp light
+    (242, 31, 26),    # 13 signal red
+    (51, 107, 51),    # 14 dark leaves
+]
+
+
+def palette(path):
+    c = Canvas(128, (255, 0, 255))
+    for i, colour in enumerate(PALETTE):
+        x, y = (i % 8) * 16, (i // 8) * 16
+        c.rect(x, y, x + 16, y + 16, colour)
+    c.save(path)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "assets", "textures", "City")
@@ -189,6 +218,7 @@ def main():
            joint=(130, 128, 124))
     ground(os.path.join(out, "grass.png"), (78, 128, 60), 22, 23)
     ground(os.path.join(out, "gravel.png"), (176, 160, 128), 16, 24)
+    palette(os.path.join(out, "palette.png"))
 
 
 if __name__ == "__main__":

@@ -82,6 +82,25 @@ class CityBuilder {
     int batches_ = 0;
 };
 
+/// The flat colours of street furniture: swatches of the palette texture, in its order.
+enum class PropColour {
+    Metal,
+    Wood,
+    Leaves,
+    Stone,
+    Water,
+    CarRed,
+    CarBlue,
+    CarWhite,
+    CarBlack,
+    CarYellow,
+    CarSilver,
+    CarGlass,
+    LampLight,
+    SignalRed,
+    LeavesDark
+};
+
 /// Builds the prop trees (lamp posts, traffic lights, trees, benches, parked cars, fountains).
 class PropBuilder {
   public:
@@ -97,10 +116,14 @@ class PropBuilder {
     void Car(engine::SceneObject& o, int variant);
     void Fountain(engine::SceneObject& o, int variant);
     engine::SceneObject& Shape(engine::SceneObject& o, const char* name,
-                               const engine::PrimitiveShape& shape, const std::string& material,
-                               glm::vec3 at, glm::vec3 euler = glm::vec3(0.0f));
+                               const engine::PrimitiveShape& shape, PropColour colour, glm::vec3 at,
+                               glm::vec3 euler = glm::vec3(0.0f));
+    /// The primitive with every texture coordinate on the colour's swatch (shared per pair).
+    std::shared_ptr<const engine::Mesh> Painted(const engine::PrimitiveShape& shape,
+                                                PropColour colour);
 
     CityBuilder& city_;
+    std::map<std::pair<const engine::Mesh*, int>, std::shared_ptr<const engine::Mesh>> painted_;
 };
 
 }  // namespace city
