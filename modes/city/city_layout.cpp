@@ -325,9 +325,10 @@ class Planner {
                                   0});
             // Parked cars in the strip between kerb and lane.
             const float strip = ParkingOffset(SideStreetWidth(b, side));
-            const int cars = rng_.Range(0, 2);
-            for (int k = 0; k < cars; ++k) {
-                const float t = rng_.Range(0.2f, 0.8f);
+            // Two parking slots a side, far enough apart that cars never overlap.
+            for (float slot : {0.3f, 0.7f}) {
+                if (rng_.Value() > 0.45f) continue;
+                const float t = slot + rng_.Range(-0.03f, 0.03f);
                 const glm::vec2 p = from + dir * (len * t) + out * strip;
                 const float carYaw = glm::degrees(std::atan2(dir.x, dir.y));
                 out_.props.push_back(

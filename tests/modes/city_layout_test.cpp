@@ -50,6 +50,10 @@ TEST_F(CityLayoutTest, BuildingsStayOffStreetsAndSpanLowShopsToTowers) {
         const city::Rect car{{p.position.x - 1, p.position.z - 1},
                              {p.position.x + 1, p.position.z + 1}};
         for (const city::Block& b : city.blocks) EXPECT_FALSE(car.Overlaps(b.area)) << b.name;
+        for (const city::Prop& q : city.props)
+            if (&q != &p && q.kind == city::PropKind::ParkedCar) {
+                EXPECT_GT(glm::distance(p.position, q.position), 5.0f) << "cars overlap";
+            }
     }
     for (int k : kinds) EXPECT_GT(k, 0);
     int collapsible = 0;
