@@ -23,7 +23,6 @@ void StaticBatcher::Add(const Mesh& mesh, const glm::mat4& model,
     if (!b.material) b.material = material;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const uint32_t base = uint32_t(b.vertices.size());
-    b.vertices.reserve(b.vertices.size() + mesh.Vertices().size());
     for (const Vertex& v : mesh.Vertices()) {
         Vertex w = v;
         w.position = glm::vec3(model * glm::vec4(v.position, 1.0f));
