@@ -74,6 +74,14 @@ void CityBuilder::AddBox(engine::SceneObject& object, glm::vec3 center, glm::vec
     boxes_.push_back({&object, center, size});
 }
 
+void CityBuilder::Surface(engine::SceneObject& parent, const char* name, int layer,
+                          const std::string& tag, glm::vec3 center, glm::vec3 size) {
+    engine::SceneObject& o = Child(parent, name);
+    o.SetLayer(layer);
+    o.SetTag(tag);
+    AddBox(o, center, size);
+}
+
 void CityBuilder::Mark(const engine::PrimitiveShape& shape, glm::vec3 position, float yaw,
                        const std::string& material) {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
@@ -113,6 +121,8 @@ void CityBuilder::BuildGround(const CityLayout& layout) {
     const glm::vec3 far{size.x + 1600.0f, 0.05f, size.y + 1600.0f};
     Part(outskirts, "Grass", MakeSlab(far, 12.0f), "City/Grass", {0, 0, 0}, {}, false);
     AddBox(outskirts, {0, -0.5f, 0}, {far.x, 1.0f, far.z});
+    Surface(outskirts, "FlightFloor", layers::kFlightFloor, "Ground", {0, -0.5f, 0},
+            {far.x, 1.0f, far.z});
 
     const glm::vec3 slab{size.x, 0.25f, size.y};
     engine::SceneObject& streets = Child(root_, "Streets", {c.x, -slab.y, c.y});
@@ -121,10 +131,7 @@ void CityBuilder::BuildGround(const CityLayout& layout) {
     Part(streets, "Asphalt", MakeSlab(slab, 7.0f), "City/Asphalt", {0, 0, 0}, {}, false);
     AddBox(streets, {0, slab.y * 0.5f, 0}, slab);
     // The flying hero's height floor: the same slab on its own layer.
-    engine::SceneObject& floor = Child(streets, "FlightFloor");
-    floor.SetLayer(layers::kFlightFloor);
-    floor.SetTag("Ground");
-    AddBox(floor, {0, slab.y * 0.5f, 0}, slab);
+    Surface(streets, "FlightFloor", layers::kFlightFloor, "Ground", {0, slab.y * 0.5f, 0}, slab);
     outskirts.SetStatic(true, true);
     streets.SetStatic(true, true);
 }
@@ -246,19 +253,10 @@ void CityBuilder::BuildBuilding(const Building& b, engine::SceneObject& parent) 
     // and the climber's probes, "RoofTop" and "FlightFloor" the roof as ground.
     const glm::vec3 body{s.x, h + 0.6f, s.y};
     AddBox(o, {0, body.y * 0.5f, 0}, body);
-    engine::SceneObject& web = Child(o, "WebWall");
-    web.SetLayer(layers::kWebTarget);
-    web.SetTag(b.tag);
-    AddBox(web, {0, body.y * 0.5f, 0}, body);
+    Surface(o, "WebWall", layers::kWebTarget, b.tag, {0, body.y * 0.5f, 0}, body);
     const glm::vec3 roof{s.x + 0.5f, 0.9f, s.y + 0.5f};
-    engine::SceneObject& top = Child(o, "RoofTop");
-    top.SetLayer(layers::kGround);
-    top.SetTag("Ground");
-    AddBox(top, {0, h + 0.15f, 0}, roof);
-    engine::SceneObject& fly = Child(o, "FlightFloor");
-    fly.SetLayer(layers::kFlightFloor);
-    fly.SetTag("Ground");
-    AddBox(fly, {0, h + 0.15f, 0}, roof);
+    Surface(o, "RoofTop", layers::kGround, "Ground", {0, h + 0.15f, 0}, roof);
+    Surface(o, "FlightFloor", layers::kFlightFloor, "Ground", {0, h + 0.15f, 0}, roof);
     if (b.tag == "Building") {
         o.SetStatic(true, true);
     } else {

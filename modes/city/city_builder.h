@@ -62,6 +62,9 @@ class CityBuilder {
                               bool castShadows = true);
     /// The one place colliders are asked for.
     void AddBox(engine::SceneObject& object, glm::vec3 center, glm::vec3 size);
+    /// A child that only carries a collider on its own layer (a surface probes look for).
+    void Surface(engine::SceneObject& parent, const char* name, int layer, const std::string& tag,
+                 glm::vec3 center, glm::vec3 size);
     std::shared_ptr<engine::Material> Mat(const std::string& name);
     void Mark(const engine::PrimitiveShape& shape, glm::vec3 position, float yaw,
               const std::string& material);
