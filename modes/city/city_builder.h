@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -126,7 +127,10 @@ class PropBuilder {
                                                 PropColour colour);
 
     CityBuilder& city_;
-    std::map<std::pair<const engine::Mesh*, int>, std::shared_ptr<const engine::Mesh>> painted_;
+    // Keyed by the shape's values: the primitive cache keeps meshes only while used, so a
+    // mesh's address may come back for another shape.
+    using PaintKey = std::tuple<int, float, float, float, float, float, int, int>;
+    std::map<PaintKey, std::shared_ptr<const engine::Mesh>> painted_;
 };
 
 }  // namespace city

@@ -45,9 +45,11 @@ bool Glows(PropColour c) {
 
 std::shared_ptr<const engine::Mesh> PropBuilder::Painted(const engine::PrimitiveShape& shape,
                                                          PropColour colour) {
-    std::shared_ptr<const engine::Mesh> base = engine::BuildPrimitive(shape);
-    std::shared_ptr<const engine::Mesh>& painted = painted_[{base.get(), int(colour)}];
+    const PaintKey key{int(shape.type), shape.size.x, shape.size.y,   shape.size.z,
+                       shape.radius,    shape.height, shape.segments, int(colour)};
+    std::shared_ptr<const engine::Mesh>& painted = painted_[key];
     if (!painted) {
+        std::shared_ptr<const engine::Mesh> base = engine::BuildPrimitive(shape);
         std::vector<engine::Vertex> vertices = base->Vertices();
         const glm::vec2 uv = SwatchUv(colour);
         for (engine::Vertex& v : vertices) v.uv = uv;

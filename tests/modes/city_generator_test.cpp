@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "enemies/road_point.h"
 #include "modes/city/city_checks.h"
 #include "platform/render/components/mesh_renderer.h"
@@ -138,6 +140,31 @@ TEST_F(CityTest, MarkersMissingTheirPartsAreNamed) {
         << problems[1];
     EXPECT_NE(problems[2].find("\"City/AiBornCenter/Cars/_01/WayPoint_1\""), std::string::npos)
         << problems[2];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CityTest, PropsOfOneShapeShareOneMeshOfThatShape) {
+    CityGenerator& g = MakeCity("Downtown", 0, false);
+    std::vector<engine::MeshRenderer*> renderers;
+    g.Object().GetComponentsInChildren<engine::MeshRenderer>(renderers);
+    std::set<const engine::Mesh*> poles, wheels;
+    for (engine::MeshRenderer* r : renderers) {
+        const std::string& name = r->Object().Name();
+        const engine::Aabb& b = r->SharedMesh()->LocalBounds();
+        if (name == "Pole" && r->Object().Transform().Parent()->Object().Name() == "LampPost") {
+            poles.insert(r->SharedMesh().get());
+            const float h = b.max.y - b.min.y;
+            EXPECT_TRUE(std::abs(h - 7.0f) < 1e-3f || std::abs(h - 4.0f) < 1e-3f) << h;
+        } else if (name == "Wheel") {
+            wheels.insert(r->SharedMesh().get());
+            EXPECT_NEAR(b.max.y - b.min.y, 0.26f, 1e-3f);  // a wheel's width before its turn
+        }
+    }
+    EXPECT_EQ(poles.size(), 2u);  // street and park lamps
+    EXPECT_EQ(wheels.size(), 1u);
 }
 
 }  // namespace
