@@ -122,8 +122,8 @@ void PropBuilder::Tree(engine::SceneObject& o, int variant) {
     const float s = 0.85f + 0.2f * float(variant);
     const PropColour leaves = variant == 1 ? PropColour::LeavesDark : PropColour::Leaves;
     Shape(o, "Trunk", Cylinder(0.16f * s, 3.2f * s, 7), PropColour::Wood, {0, 1.6f * s, 0});
-    Shape(o, "Crown", Sphere(1.9f * s), leaves, {0, 4.3f * s, 0});
-    Shape(o, "Crown2", Sphere(1.3f * s, 8), leaves, {0.8f * s, 5.3f * s, -0.3f * s});
+    Shape(o, "Crown", Sphere(1.9f * s, 9), leaves, {0, 4.3f * s, 0});
+    Shape(o, "Crown2", Sphere(1.3f * s, 7), leaves, {0.8f * s, 5.3f * s, -0.3f * s});
     city_.AddBox(o, {0, 1.6f * s, 0}, {0.4f * s, 3.2f * s, 0.4f * s});
 }
 
@@ -142,7 +142,7 @@ void PropBuilder::Car(engine::SceneObject& o, int variant) {
     Shape(o, "Top", Box({1.5f, 0.06f, 1.9f}), paint, {0, 1.5f, -0.25f});
     for (float x : {-0.82f, 0.82f})
         for (float z : {-1.35f, 1.35f})
-            Shape(o, "Wheel", Cylinder(0.34f, 0.26f, 10), PropColour::CarBlack, {x, 0.34f, z},
+            Shape(o, "Wheel", Cylinder(0.34f, 0.26f, 8), PropColour::CarBlack, {x, 0.34f, z},
                   {0, 0, 90});
     Shape(o, "Lights", Box({1.5f, 0.12f, 0.04f}), PropColour::LampLight, {0, 0.74f, 2.15f});
     Shape(o, "Tail", Box({1.5f, 0.12f, 0.04f}), PropColour::SignalRed, {0, 0.74f, -2.15f});
