@@ -271,7 +271,9 @@ void RenderService::CullStill() {
         // Casters outside the view that still throw shadows into it.
         const ShadowVolume volume = FitShadowVolume(view, light, 2048);
         still_.Query(BoxOfVolume(volume.viewProjection), [&](RenderItem* item, const Aabb& b) {
-            if (volume.frustum.Test(b) == FrustumResult::Outside) return;
+            // A metre of slack: the back end snaps its own box to its map's texels.
+            const Aabb grown{b.min - glm::vec3(1.0f), b.max + glm::vec3(1.0f)};
+            if (volume.frustum.Test(grown) == FrustumResult::Outside) return;
             if (CameraSees(cull, b, item->CullingLayer())) return;  // listed as seen already
             draws.push_back({item, false});
         });
