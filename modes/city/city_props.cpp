@@ -98,7 +98,7 @@ void PropBuilder::Build(const Prop& prop, engine::SceneObject& parent) {
 void PropBuilder::Lamp(engine::SceneObject& o, int variant) {
     const float h = variant == 0 ? 7.0f : 4.0f;  // street lamp or park lamp
     Shape(o, "Base", Box({0.34f, 0.6f, 0.34f}), PropColour::Metal, {0, 0.3f, 0});
-    Shape(o, "Pole", Cylinder(0.08f, h, 8), PropColour::Metal, {0, h * 0.5f, 0});
+    Shape(o, "Pole", Cylinder(0.08f, h, 6), PropColour::Metal, {0, h * 0.5f, 0});
     if (variant == 0) {
         Shape(o, "Arm", Box({0.08f, 0.08f, 1.7f}), PropColour::Metal, {0, h - 0.1f, 0.8f});
         Shape(o, "Head", Box({0.34f, 0.14f, 0.7f}), PropColour::Metal, {0, h - 0.12f, 1.6f});
@@ -110,11 +110,11 @@ void PropBuilder::Lamp(engine::SceneObject& o, int variant) {
 }
 
 void PropBuilder::TrafficLight(engine::SceneObject& o) {
-    Shape(o, "Pole", Cylinder(0.09f, 3.6f, 8), PropColour::Metal, {0, 1.8f, 0});
+    Shape(o, "Pole", Cylinder(0.09f, 3.6f, 6), PropColour::Metal, {0, 1.8f, 0});
     Shape(o, "Housing", Box({0.36f, 1.05f, 0.3f}), PropColour::Metal, {0, 3.9f, 0});
-    Shape(o, "Red", Sphere(0.12f, 8), PropColour::SignalRed, {0, 4.22f, 0.15f});
-    Shape(o, "Amber", Sphere(0.12f, 8), PropColour::Metal, {0, 3.9f, 0.15f});
-    Shape(o, "Green", Sphere(0.12f, 8), PropColour::Metal, {0, 3.58f, 0.15f});
+    Shape(o, "Red", Box({0.2f, 0.2f, 0.04f}), PropColour::SignalRed, {0, 4.22f, 0.16f});
+    Shape(o, "Amber", Box({0.2f, 0.2f, 0.04f}), PropColour::CarGlass, {0, 3.9f, 0.16f});
+    Shape(o, "Green", Box({0.2f, 0.2f, 0.04f}), PropColour::CarGlass, {0, 3.58f, 0.16f});
     city_.AddBox(o, {0, 2.2f, 0}, {0.3f, 4.4f, 0.3f});
 }
 
