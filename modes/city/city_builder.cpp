@@ -90,6 +90,8 @@ void CityBuilder::Mark(const engine::PrimitiveShape& shape, glm::vec3 position, 
 }
 
 void CityBuilder::Build(const CityLayout& layout, bool batch) {
+    batcher_.SetChunkSize(*Mat("City/Props"), plan_.propChunk);
+    batcher_.SetChunkSize(*Mat("City/PropsGlow"), plan_.propChunk);
     BuildGround(layout);
     BuildMarkings(layout);
     for (const Block& b : layout.blocks) BuildBlock(b);

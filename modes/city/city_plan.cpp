@@ -51,6 +51,8 @@ void CityPlan::Describe(engine::TypeBuilder<CityPlan>& t) {
         .Range(2.5, 6)
         .Field("batchChunk", &CityPlan::batchChunk)
         .Range(20, 2000)
+        .Field("propChunk", &CityPlan::propChunk)
+        .Range(20, 2000)
         .Field("blocks", &CityPlan::blocks)
         .Field("styles", &CityPlan::styles)
         .NonEmpty()

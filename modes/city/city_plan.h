@@ -48,6 +48,7 @@ struct CityPlan {
     float kerbHeight = 0.15f;           ///< Pavement height over the road.
     float storeyHeight = 3.5f;          ///< One storey.
     float batchChunk = 150.0f;          ///< Side of the squares the still city is merged in.
+    float propChunk = 75.0f;            ///< The same for street furniture.
     std::vector<CityBlockPlan> blocks;  ///< Special blocks; the rest are mixed.
     std::vector<BuildingStyle> styles;  ///< Building styles (at least one).
     int collapsibleBroken = 3;          ///< Buildings that fall under blasts ("BuildingCanBroken").

@@ -13,12 +13,18 @@ namespace engine {
 
 StaticBatcher::StaticBatcher(float chunkSize) : chunk_(std::max(1.0f, chunkSize)) {}
 
+void StaticBatcher::SetChunkSize(const Material& material, float chunkSize) {
+    chunkOf_[material.Id()] = std::max(1.0f, chunkSize);
+}
+
 void StaticBatcher::Add(const Mesh& mesh, const glm::mat4& model,
                         const std::shared_ptr<Material>& material, bool castShadows) {
     if (!material || mesh.Indices().empty()) return;
     const glm::vec3 c = glm::vec3(model * glm::vec4(mesh.LocalBounds().Center(), 1.0f));
-    const Key key{material->Id(), castShadows, int(std::floor(c.x / chunk_)),
-                  int(std::floor(c.z / chunk_))};
+    const auto own = chunkOf_.find(material->Id());
+    const float chunk = own == chunkOf_.end() ? chunk_ : own->second;
+    const Key key{material->Id(), castShadows, int(std::floor(c.x / chunk)),
+                  int(std::floor(c.z / chunk))};
     Batch& b = batches_[key];
     if (!b.material) b.material = material;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));

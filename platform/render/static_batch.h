@@ -23,6 +23,9 @@ class StaticBatcher {
     /// Merges geometry whose centre falls in the same `chunkSize` square (x, z) of the world.
     explicit StaticBatcher(float chunkSize);
 
+    /// Merges geometry with this material in squares of `chunkSize` instead: many small
+    /// meshes (street furniture) draw fewer triangles out of view in smaller chunks.
+    void SetChunkSize(const Material& material, float chunkSize);
     /// Adds a mesh placed by `model` with a material.
     void Add(const Mesh& mesh, const glm::mat4& model, const std::shared_ptr<Material>& material,
              bool castShadows = true);
@@ -47,6 +50,7 @@ class StaticBatcher {
     using Key = std::tuple<uint64_t, bool, int, int>;
 
     float chunk_;
+    std::map<uint64_t, float> chunkOf_;  // material id -> its own chunk size
     std::map<Key, Batch> batches_;
 };
 

@@ -54,6 +54,15 @@ TEST_F(StaticBatchTest, MergesStillMeshesPerMaterialAndChunkInWorldSpace) {
     EXPECT_EQ(near->SharedMaterial(), a->SharedMaterial());
 }
 
+TEST_F(StaticBatchTest, AMaterialMayUseChunksOfItsOwn) {
+    auto* a = Box({5, 0, 5}, true);
+    Box({35, 0, 5}, true);
+    engine::StaticBatcher batcher(100.0f);
+    batcher.SetChunkSize(*a->SharedMaterial(), 20.0f);
+    batcher.AddStaticRenderers(*root_);
+    EXPECT_EQ(batcher.BatchCount(), 2u);  // one chunk of 100 m, two of 20 m
+}
+
 TEST_F(StaticBatchTest, MirroredMeshesKeepTheirFacesOutward) {
     Box({0, 0, 0}, true, {-1, 1, 1});
     engine::StaticBatcher batcher(100.0f);
