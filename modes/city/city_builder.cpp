@@ -8,6 +8,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "platform/render/material_assets.h"
 
@@ -72,6 +74,11 @@ engine::SceneObject& CityBuilder::Part(engine::SceneObject& parent, const std::s
 
 void CityBuilder::AddBox(engine::SceneObject& object, glm::vec3 center, glm::vec3 size) {
     boxes_.push_back({&object, center, size});
+    auto* box = object.AddComponent<engine::BoxCollider>();
+    box->center = center;
+    box->size = size;
+    // Enabled with the default shape as it was added: build it again with the real one.
+    engine::PhysicsWorld::Of(object.GetWorld()).Add(*box);
 }
 
 void CityBuilder::Surface(engine::SceneObject& parent, const char* name, int layer,
@@ -134,7 +141,7 @@ void CityBuilder::BuildGround(const CityLayout& layout) {
     AddBox(streets, {0, slab.y * 0.5f, 0}, slab);
     // The flying hero's height floor: the same slab on its own layer.
     Surface(streets, "FlightFloor", layers::kFlightFloor, "Ground", {0, slab.y * 0.5f, 0}, slab);
-    outskirts.SetStatic(true, true);
+    // The outskirts stay out of the navmesh (nobody walks there) and draw on their own.
     streets.SetStatic(true, true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "enemies/road_point.h"
 #include "modes/city/city_checks.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "tests/modes/city_fixture.h"
 
@@ -68,6 +69,34 @@ TEST_F(CityTest, SurfacesCarryTheLayersTheProbesTest) {
     EXPECT_EQ(streets->Tag(), "Ground");
     EXPECT_TRUE(streets->IsStatic());
     EXPECT_EQ(Find(*streets, "FlightFloor")->Layer(), 7);
+
+    // What the heroes' probes hit, by layer: the road, the roof, the wall and the web wall.
+    Frames(1);
+    const glm::vec2 c = first.footprint.Center();
+    const glm::vec3 above{c.x, first.height + 50.0f, c.y};
+    const glm::vec3 crossing = g.Layout().entryPoints.front() + glm::vec3(0, 5, 0);
+    const glm::vec3 beside{first.footprint.min.x - 1.0f, 3.0f, c.y};  // on the pavement
+    struct Probe {
+        glm::vec3 from, dir;
+        int layer;
+        const char* object;
+        float at;  // expected height or x of the hit
+    } probes[] = {
+        {crossing, {0, -1, 0}, 9, "Streets", 0.0f},
+        {crossing, {0, -1, 0}, 7, "FlightFloor", 0.0f},
+        {above, {0, -1, 0}, 9, "RoofTop", first.height + 0.75f},
+        {above, {0, -1, 0}, 7, "FlightFloor", first.height + 0.75f},
+        {beside, {1, 0, 0}, 10, first.name.c_str(), first.footprint.min.x},
+        {beside, {1, 0, 0}, 8, "WebWall", first.footprint.min.x},
+    };
+    for (const Probe& p : probes) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(
+            engine::PhysicsWorld::Of(world()).Raycast(p.from, p.dir, hit, 500.0f, 1u << p.layer))
+            << "layer " << p.layer;
+        EXPECT_EQ(hit.object->Name(), p.object) << "layer " << p.layer;
+        EXPECT_NEAR(p.dir.y != 0 ? hit.point.y : hit.point.x, p.at, 0.05f) << "layer " << p.layer;
+    }
 }
 
 TEST_F(CityTest, StillCityIsBatchedAndCollapsibleBuildingsAreNot) {
