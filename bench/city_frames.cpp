@@ -3,6 +3,7 @@
 // SDL's offscreen driver (real draws). Reports draw calls, instances and the world items the
 // render service holds, with the still city batched and, for comparison, unbatched.
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,8 @@
 #include "modes/city/city_generator.h"
 #include "modes/modes_components.h"
 #include "platform/engine/engine.h"
+#include "platform/nav/register_nav_components.h"
+#include "platform/physics/register_physics_components.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/gl/gl_backend.h"
 #include "platform/render/register_render_components.h"
@@ -23,6 +26,8 @@ engine::Registry& CityRegistry() {
     static engine::Registry registry = [] {
         engine::Registry r;
         engine::RegisterRenderComponents(r);
+        engine::RegisterPhysicsComponents(r);
+        engine::RegisterNavComponents(r);
         RegisterEnemyComponents(r);
         RegisterModesComponents(r);
         return r;
@@ -34,6 +39,8 @@ engine::Registry& CityRegistry() {
 class CityRun {
   public:
     explicit CityRun(bool batched) : world_(Options()) {
+        // The navmesh cache of earlier runs, as a player's second start would find it.
+        engine::SetDataDir(std::filesystem::temp_directory_path() / "herocity-bench-data");
         const auto start = std::chrono::steady_clock::now();
         world_.LoadSceneNow("GameScene");
         loadMs_ =
