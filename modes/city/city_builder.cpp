@@ -269,7 +269,10 @@ void CityBuilder::BuildBuilding(const Building& b, engine::SceneObject& parent) 
     if (b.tag == "Building") {
         o.SetStatic(true, true);
     } else {
-        BuildRubble(b, o, st.facade);  // collapsible ones move: never batched
+        // Collapsible ones move, so they are never batched; their web wall (no renderer)
+        // stays static so the navmesh still goes round them.
+        BuildRubble(b, o, st.facade);
+        o.Transform().Find("WebWall")->Object().SetStatic(true);
     }
 }
 
