@@ -49,6 +49,16 @@ TEST_F(CityTest, EveryRoadPointIsReachableOnTheNavmesh) {
         }
     }
     EXPECT_EQ(unreachable, 0);
+    // No path leads into a building, collapsible ones included. (Recast bakes the inside of a
+    // box as a floor of its own, walled off from the street.)
+    for (const city::Building& b : g.Layout().buildings) {
+        const glm::vec2 c = b.footprint.Center();
+        glm::vec3 inside;
+        if (!nav.SamplePosition({c.x, 0.2f, c.y}, inside, 1.0f)) continue;
+        const bool entered = nav.CalculatePath(start, inside, corners) &&
+                             glm::distance(corners.back(), inside) < 0.5f;
+        EXPECT_FALSE(entered) << b.name << " (" << b.tag << ") can be walked into";
+    }
     world().Shutdown();
     engine::SetDataDir(previousData);
 }
