@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "enemies/enemy_components.h"
+#include "enemies/enemies_components.h"
 #include "modes/city/city_generator.h"
 #include "modes/modes_components.h"
 #include "platform/engine/engine.h"
@@ -28,7 +28,7 @@ engine::Registry& CityRegistry() {
         engine::RegisterRenderComponents(r);
         engine::RegisterPhysicsComponents(r);
         engine::RegisterNavComponents(r);
-        RegisterEnemyComponents(r);
+        RegisterEnemiesComponents(r);
         RegisterModesComponents(r);
         return r;
     }();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "enemies/road_point.h"
+#include "enemies/traffic_system_4.h"
 #include "modes/city/city_meshes.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
@@ -296,10 +297,22 @@ void CityBuilder::BuildRubble(const Building& b, engine::SceneObject& building,
 }
 
 void CityBuilder::BuildMarkers(const CityLayout& layout) {
+    // A road point's visual, whose visibility to the cameras says whether the point is seen:
+    // a marker sunk under the road, so the frustum test counts it and no player sees it.
+    engine::PrimitiveShape marker;
+    marker.size = glm::vec3(1.0f, 0.1f, 1.0f);
+    std::vector<engine::Vertex> sunk = engine::BuildPrimitive(marker)->Vertices();
+    for (engine::Vertex& v : sunk) v.position.y -= 0.6f;
+    const auto markerMesh = std::make_shared<engine::Mesh>(
+        "road point marker", std::move(sunk), engine::BuildPrimitive(marker)->Indices());
     auto roadPoint = [&](engine::SceneObject& parent, const std::string& name, glm::vec3 p) {
         engine::SceneObject& o = Child(parent, name);
         o.Transform().SetLocalPosition(p);
         o.AddComponent<RoadPoint>();
+        auto* visual = o.AddComponent<engine::MeshRenderer>();
+        visual->SetSharedMesh(markerMesh);
+        visual->SetSharedMaterial(Mat("City/Concrete"));
+        visual->castShadows = false;
         return &o;
     };
     // Where enemies sent by the crime-level spawner enter.
@@ -308,6 +321,7 @@ void CityBuilder::BuildMarkers(const CityLayout& layout) {
     born.AddComponent<RoadPoint>();  // the chooser drops the holder's own point
     for (size_t i = 0; i < layout.entryPoints.size(); ++i)
         roadPoint(born, fmt::format("RoadPoint_{}", i), layout.entryPoints[i]);
+    chooser.AddComponent<TrafficSystem_4>()->bornTraffic = &born;
 
     Child(root_, "BornEnemySystem");
 

@@ -2,7 +2,7 @@
 // A stepped world on the real assets folder (the city's plans, materials and textures) with
 // the render, enemy and modes components registered.
 
-#include "enemies/enemy_components.h"
+#include "enemies/enemies_components.h"
 #include "modes/city/city_generator.h"
 #include "modes/modes_components.h"
 #include "platform/engine/engine.h"
@@ -17,7 +17,7 @@ class CityTest : public enginetest::EngineTest {
         engine::SetAssetRoot(HEROCITY_ASSET_DIR);
         engine::Assets::ClearCache();
         engine::RegisterRenderComponents(engine::Registry::Global());
-        RegisterEnemyComponents(engine::Registry::Global());
+        RegisterEnemiesComponents(engine::Registry::Global());
         RegisterModesComponents(engine::Registry::Global());
     }
     ~CityTest() override {

@@ -3,8 +3,10 @@
 #include <set>
 
 #include "enemies/road_point.h"
+#include "enemies/traffic_system_4.h"
 #include "modes/city/city_checks.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/components/camera.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "tests/modes/city_fixture.h"
 
@@ -29,6 +31,17 @@ TEST_F(CityTest, LaysOutWhatSpawnersAndTrafficLookUp) {
     std::vector<RoadPoint*> points;
     born->GetComponentsInChildren<RoadPoint>(points);
     EXPECT_EQ(points.size(), g.Layout().entryPoints.size() + 1);
+    // A point knows when a camera sees it, through its sunken visual.
+    engine::SceneObject* eye = world().CreateObject("Eye");
+    eye->AddComponent<engine::Camera>()->farClipPlane = 100.0f;
+    eye->Transform().SetPosition(g.Layout().entryPoints.front() + glm::vec3(0, 30, 0));
+    eye->Transform().SetEulerAngles({90, 0, 0});
+    Frames(1);
+    EXPECT_TRUE(Find(*born, "RoadPoint_0")->GetComponent<RoadPoint>()->isBeLook);
+    EXPECT_FALSE(points.back()->isBeLook);
+    ASSERT_NE(Find(city, "TrafficSystem_4")->GetComponent<TrafficSystem_4>(), nullptr);
+    EXPECT_EQ(Find(city, "TrafficSystem_4")->GetComponent<TrafficSystem_4>()->bornTraffic.Get(),
+              born);
 
     for (const char* holder : {"AiBornCenter/Traffic_Car", "AiBornCenter/Traffic_NPC"}) {
         engine::SceneObject* h = Find(city, holder);
@@ -106,6 +119,7 @@ TEST_F(CityTest, StillCityIsBatchedAndCollapsibleBuildingsAreNot) {
     size_t drawing = 0, batches = 0;
     for (engine::MeshRenderer* r : renderers) {
         if (!r->Enabled() || !r->Object().ActiveInHierarchy()) continue;
+        if (r->Object().GetComponent<RoadPoint>()) continue;  // a point's visual
         ++drawing;
         if (r->Object().Transform().Parent()->Object().Name() == "StaticBatches") ++batches;
     }
