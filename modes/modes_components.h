@@ -4,5 +4,5 @@ namespace engine {
 class Registry;
 }
 
-/// Registers the game modes' component types (ForEverCtrl).
+/// Registers the game modes' and the city's component types (ForEverCtrl, CityGenerator).
 void RegisterModesComponents(engine::Registry& registry);

@@ -79,6 +79,10 @@ class RenderItem {
     virtual void Prewarm(RenderBackend& /*backend*/) const {}
 
     // --- kWorld ---
+    /// True for an item that never moves or changes shape (a mesh on a static object). The
+    /// service then keeps it in a spatial index from its bounds in its first frame and culls
+    /// it only when a camera or shadow box comes near; to move one, unregister it first.
+    virtual bool IsStill() const { return false; }
     /// The layer tested against each camera's culling mask.
     virtual int CullingLayer() const { return 0; }
     /// Works out this frame's world bounds (once a frame, before culling) and returns them.
@@ -117,6 +121,8 @@ class RenderItem {
     std::uint32_t cameraMask_ = 0;
     std::uint64_t serial_ = 0;  // registration order, for stable overlay order
     int worldSlot_ = -1;
+    int stillSlot_ = -1;      // slot in the still index; kStillPending before its first frame
+    uint64_t maskFrame_ = 0;  // culling pass that last set cameraMask_ (still items)
     int simulateSlot_ = -1;
     Aabb bounds_;
 };

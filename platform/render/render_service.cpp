@@ -8,6 +8,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/null_backend.h"
+#include "platform/render/shadow_fit.h"
 #include "platform/render/text_drawer.h"
 #include "platform/render/view_setup.h"
 #include "platform/render/window.h"
@@ -37,6 +38,19 @@ void RemoveTracked(std::vector<T*>& list, T* item, Slot slotOf) {
 void RemoveOrdered(std::vector<RenderItem*>& list, RenderItem* item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end()) list.erase(it);
+}
+
+constexpr int kStillPending = -2;
+
+// The world box round a clip-space volume (a camera frustum or a shadow box).
+Aabb BoxOfVolume(const glm::mat4& viewProjection) {
+    const glm::mat4 inv = glm::inverse(viewProjection);
+    Aabb box{glm::vec3(1e30f), glm::vec3(-1e30f)};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 c = inv * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+        Encapsulate(box, glm::vec3(c) / c.w);
+    }
+    return box;
 }
 
 ClearMode ToClearMode(CameraClearFlags flags) {
@@ -70,8 +84,11 @@ RenderService::~RenderService() {
     world_.RemovePhaseCallback(renderCallback_);
     world_.RemoveTemplateHook(templateHook_);
     // Items that outlive the service must not call back into it.
-    for (auto* list : {&worldItems_, &simulated_, &overlayItems_, &lights_, &environments_})
+    for (auto* list :
+         {&worldItems_, &simulated_, &overlayItems_, &lights_, &environments_, &pendingStill_})
         for (RenderItem* item : *list) item->service_ = nullptr;
+    still_.Query({glm::vec3(-1e30f), glm::vec3(1e30f)},
+                 [](RenderItem* item, const Aabb&) { item->service_ = nullptr; });
     // GL objects go while the window's context is still current.
     text_.reset();
     backend_.reset();
@@ -109,7 +126,12 @@ void RenderService::Add(RenderItem* item) {
     item->serial_ = nextSerial_++;
     item->fresh_ = false;
     const uint8_t roles = item->Roles();
-    if (roles & RenderItem::kWorld) AddTracked(worldItems_, item, item->worldSlot_);
+    if ((roles & RenderItem::kWorld) && item->IsStill()) {
+        item->stillSlot_ = kStillPending;
+        pendingStill_.push_back(item);
+    } else if (roles & RenderItem::kWorld) {
+        AddTracked(worldItems_, item, item->worldSlot_);
+    }
     if (roles & RenderItem::kSimulate) AddTracked(simulated_, item, item->simulateSlot_);
     if (roles & RenderItem::kOverlay) overlayItems_.push_back(item);
     if (roles & RenderItem::kLight) lights_.push_back(item);
@@ -124,11 +146,26 @@ void RenderService::Remove(RenderItem* item) {
     item->visible_ = false;
     item->cameraMask_ = 0;
     RemoveTracked(worldItems_, item, [](RenderItem* i) -> int& { return i->worldSlot_; });
+    if (item->stillSlot_ != -1) ForgetStill(item);
     RemoveTracked(simulated_, item, [](RenderItem* i) -> int& { return i->simulateSlot_; });
     const uint8_t roles = item->Roles();
     if (roles & RenderItem::kOverlay) RemoveOrdered(overlayItems_, item);
     if (roles & RenderItem::kLight) RemoveOrdered(lights_, item);
     if (roles & RenderItem::kEnvironment) RemoveOrdered(environments_, item);
+}
+
+void RenderService::ForgetStill(RenderItem* item) {
+    if (item->stillSlot_ == kStillPending)
+        RemoveOrdered(pendingStill_, item);
+    else
+        still_.Remove(item->stillSlot_);
+    item->stillSlot_ = -1;
+    RemoveOrdered(visibleStill_, item);
+    // This frame's draw lists may still name it (a visibility hook disabled it).
+    for (auto& list : stillViews_)
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [item](const StillDraw& d) { return d.item == item; }),
+                   list.end());
 }
 
 void RenderService::AddCamera(Camera* c) {
@@ -191,6 +228,7 @@ void RenderService::UpdateVisibility() {
         item->cameraMask_ = VisibleCameraMask(item->bounds_, item->CullingLayer(), culling_);
         if ((item->cameraMask_ != 0) != item->visible_) changed_.push_back(item);
     }
+    CullStill();
     // Hooks run after the pass, so what they change cannot disturb it. One that removes a
     // later item in the list leaves it unregistered: it hears nothing more.
     for (RenderItem* item : changed_) {
@@ -198,6 +236,57 @@ void RenderService::UpdateVisibility() {
         item->visible_ = !item->visible_;
         item->OnVisibilityChanged(item->visible_);
     }
+}
+
+void RenderService::CullStill() {
+    for (RenderItem* item : pendingStill_) {
+        item->bounds_ = item->UpdateWorldBounds();
+        item->fresh_ = true;
+        item->stillSlot_ = still_.Insert(item, item->bounds_);
+    }
+    pendingStill_.clear();
+    ++cullPass_;
+    if (stillViews_.size() < frameCameras_.size()) stillViews_.resize(frameCameras_.size());
+    for (auto& list : stillViews_) list.clear();
+    nextVisibleStill_.clear();
+    const DirectionalLightData light = CurrentLight();
+    const bool shadows = light.enabled && light.shadows && light.shadowStrength > 0.0f;
+    for (size_t i = 0; i < frameCameras_.size(); ++i) {
+        Camera& camera = *frameCameras_[i];
+        const ViewData view = MakeView(camera.Desc(), glm::ivec4(camera.PixelRect()));
+        std::vector<StillDraw>& draws = stillViews_[i];
+        const CullingCamera& cull = culling_[i];
+        still_.Query(BoxOfVolume(view.projection * view.view),
+                     [&](RenderItem* item, const Aabb& bounds) {
+                         if (!CameraSees(cull, bounds, item->CullingLayer())) return;
+                         draws.push_back({item, true});
+                         if (item->maskFrame_ != cullPass_) {
+                             item->maskFrame_ = cullPass_;
+                             item->cameraMask_ = 0;
+                             nextVisibleStill_.push_back(item);
+                         }
+                         if (i < 32) item->cameraMask_ |= 1u << i;
+                     });
+        if (!shadows) continue;
+        // Casters outside the view that still throw shadows into it.
+        const ShadowVolume volume = FitShadowVolume(view, light, 2048);
+        still_.Query(BoxOfVolume(volume.viewProjection), [&](RenderItem* item, const Aabb& b) {
+            // A metre of slack: the back end snaps its own box to its map's texels.
+            const Aabb grown{b.min - glm::vec3(1.0f), b.max + glm::vec3(1.0f)};
+            if (volume.frustum.Test(grown) == FrustumResult::Outside) return;
+            if (CameraSees(cull, b, item->CullingLayer())) return;  // listed as seen already
+            draws.push_back({item, false});
+        });
+    }
+    // Items seen last pass and by no camera now go invisible; newly seen ones visible.
+    for (RenderItem* item : visibleStill_)
+        if (item->maskFrame_ != cullPass_) {
+            item->cameraMask_ = 0;
+            changed_.push_back(item);
+        }
+    for (RenderItem* item : nextVisibleStill_)
+        if (!item->visible_) changed_.push_back(item);
+    visibleStill_.swap(nextVisibleStill_);
 }
 
 DirectionalLightData RenderService::CurrentLight() const {
@@ -229,6 +318,11 @@ void RenderService::FillView(Camera& camera, size_t index, RenderView& view) {
                               ? ((item->cameraMask_ >> index) & 1u) != 0
                               : CameraSees(culling_[index], item->bounds_, item->CullingLayer());
         item->AppendTo(context);
+    }
+    if (index >= stillViews_.size()) return;
+    for (const StillDraw& d : stillViews_[index]) {
+        context.visible = d.visible;
+        d.item->AppendTo(context);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/render/render_backend.h"
 #include "platform/render/render_item.h"
+#include "platform/render/still_index.h"
 #include "platform/render/text_drawer.h"
 #include "platform/render/visibility.h"
 
@@ -55,6 +56,11 @@ class RenderService {
     /// The render texture with this name, or null (for raw-image views).
     std::shared_ptr<Texture> FindRenderTexture(const std::string& name) const;
 
+    /// Still world items held in the spatial index (see RenderItem::IsStill).
+    size_t StillItemCount() const { return still_.Size() + pendingStill_.size(); }
+    /// World items culled one by one every frame.
+    size_t MovingItemCount() const { return worldItems_.size(); }
+
     /// Works out visibility now (normally the Visibility phase of each frame does).
     void UpdateVisibility();
     /// Draws a frame now (normally the Render phase of each frame does).
@@ -78,6 +84,8 @@ class RenderService {
     DirectionalLightData CurrentLight() const;
     EnvironmentData CurrentEnvironment() const;
     void FillView(Camera& camera, size_t cameraIndex, RenderView& view);
+    void CullStill();
+    void ForgetStill(RenderItem* item);
     void DrawOverlayItems(glm::vec2 screen);
 
     World& world_;
@@ -99,6 +107,18 @@ class RenderService {
     std::vector<RenderItem*> environments_;
     std::vector<Camera*> cameras_;
     std::uint64_t nextSerial_ = 1;
+
+    // Still world items: indexed once, then visited only where a camera or shadow box reaches.
+    struct StillDraw {
+        RenderItem* item;
+        bool visible;  // the camera sees it (else it is only a shadow caster there)
+    };
+    StillIndex still_;
+    std::vector<RenderItem*> pendingStill_;           // registered, indexed next frame
+    std::vector<RenderItem*> visibleStill_;           // seen by some camera last pass
+    std::vector<RenderItem*> nextVisibleStill_;       // being gathered this pass
+    std::vector<std::vector<StillDraw>> stillViews_;  // per camera of this frame
+    std::uint64_t cullPass_ = 0;
     std::unordered_map<std::string, std::shared_ptr<Texture>> renderTextures_;
 
     // Reused every frame.

@@ -60,6 +60,10 @@ void MeshRenderer::SetSharedMesh(std::shared_ptr<const engine::Mesh> m) {
     if (m) mesh_ = std::move(m);
 }
 
+bool MeshRenderer::IsStill() const {
+    return Object().IsStatic();
+}
+
 void MeshRenderer::UpdateBounds(glm::mat4& model, Aabb& worldBounds) {
     model = Transform().LocalToWorld();
     worldBounds = TransformAabb(mesh_->LocalBounds(), model);

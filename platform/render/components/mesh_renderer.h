@@ -38,6 +38,8 @@ class MeshRenderer : public Renderer {
     static void Describe(TypeBuilder<MeshRenderer>& t);
 
   protected:
+    /// A mesh on a static object is still: the render service indexes it once.
+    bool IsStill() const override;
     void UpdateBounds(glm::mat4& model, Aabb& worldBounds) override;
     void AppendTo(ViewContext& context) override;
 

@@ -1,0 +1,21 @@
+#pragma once
+// Meshes the city is made of whose texture coordinates are in metres, so a facade shows one
+// window tile per two storeys and a pavement one slab pattern per few metres, whatever the size.
+
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/mesh.h"
+
+namespace city {
+
+/// The four walls of a box standing on y = 0, centred on x and z; u runs `tileWidth` metres
+/// per texture repeat round the walls, v `tileHeight` metres per repeat up them.
+std::shared_ptr<const engine::Mesh> MakeWalls(glm::vec3 size, float tileWidth, float tileHeight);
+
+/// A box standing on y = 0, centred on x and z, its top (and sides) textured `tile` metres per
+/// repeat; the bottom is left out (it is never seen).
+std::shared_ptr<const engine::Mesh> MakeSlab(glm::vec3 size, float tile);
+
+}  // namespace city
