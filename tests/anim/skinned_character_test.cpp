@@ -4,6 +4,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/register_anim_components.h"
 #include "platform/engine/engine.h"
+#include "platform/render/components/model_instance.h"
 #include "platform/render/components/skinned_mesh_renderer.h"
 #include "platform/render/register_render_components.h"
 
@@ -76,6 +77,21 @@ TEST_F(SkinnedCharacters, EveryTemplateAnimatesTheBonesItsSkinIsBoundTo) {
         ++templates;
     }
     EXPECT_GE(templates, 11);
+}
+
+TEST_F(SkinnedCharacters, AnAnimatorWakingBeforeItsModelBindsTheBonesOnceTheyExist) {
+    engine::LogCapture log;
+    engine::SceneObject* c = world.CreateObject("Late Model");
+    c->SetActive(false);
+    auto* a = c->AddComponent<Animator>();
+    a->controller.SetName("Fighter");
+    c->AddComponent<engine::ModelInstance>()->model.SetName("models/Fighter.gltf");
+    c->SetActive(true);
+    ASSERT_NE(a->GetBoneTransform(HumanBone::RightHand), nullptr);
+    a->Play("attack-0", 0, 0);
+    for (int i = 0; i < 13; ++i) world.Step(1.0f / 60.0f);
+    EXPECT_GT(Bone(*a, HumanBone::RightHand).z, 0.4f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Lines().front();
 }
 
 // The character faces +Z with its left hand on -X: each case plays a state and checks where a
