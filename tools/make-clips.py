@@ -333,7 +333,7 @@ def motions():
     # The chest turns the right shoulder forward; the arms turn back by as much, so the gun
     # points where the character faces.
     aim = pose(RightUpperArm=[-88, 35, -85], RightLowerArm=[0, -10, 0],
-               LeftUpperArm=[-75, 45, 80], LeftLowerArm=[0, 60, 0], Spine=[5, -25, 0],
+               LeftUpperArm=[-70, 20, 80], LeftLowerArm=[0, 45, 0], Spine=[5, -25, 0],
                Chest=[0, -10, 0], Head=[0, 30, 0], **both("UpperLeg", [-5, 0, 6]),
                **both("LowerLeg", [12, 0, 0]))
     m["Aim"] = Clip(1.5, True, [(0, aim), (0.75, dict(aim, Spine=[7, -25, 0])), (1.5, aim)])
