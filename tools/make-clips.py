@@ -823,7 +823,7 @@ def test_scene():
            ("Punch3", "EnemyThug"), ("PickUp", "Brute"), ("Throw", "Brute"), ("Smash", "Brute"),
            ("Aim", "Soldier"), ("FlyIdle", "FlyingHero"), ("Die", "EnemyNinja")]
     for i, (state, model) in enumerate(row):
-        x = -6.75 + i * 1.5
+        x = -6.3 + i * 1.4
         objects.append(animated(state, model, [x, 0, 0], "AnimTest/Showcase", [state]))
     # The back row: root motion, IK and a timed cross-fade.
     # The circle walker turns left as it goes: heading -X it circles away from the camera.
