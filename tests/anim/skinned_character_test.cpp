@@ -146,13 +146,14 @@ TEST_F(SkinnedCharacters, ClipsBendEachLimbTheRightWay) {
              return ok;
          }},
     };
+    engine::LogCapture log;  // the fighter's hit events have no game component to call here
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Animator* a = Spawn(c.character);
         ASSERT_NE(a, nullptr);
         a->Play(c.state, -1, 0);
         for (int i = 0; i < int(c.seconds * 60.0f + 0.5f); ++i) world.Step(1.0f / 60.0f);
-        ASSERT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName(c.state) || a->LayerCount() > 1);
+        ASSERT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName(c.state));
         std::string detail;
         EXPECT_TRUE(c.holds(*this, *a, detail)) << detail;
         world.Destroy(&a->Object());
