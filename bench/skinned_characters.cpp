@@ -1,9 +1,11 @@
 // 100 generated soldiers (22 bones each: the 21-bone rig and its weapon socket) standing in a
-// 10 x 10 block, with three bones of each turned every frame as a stand-in for animation. One
-// case runs the frame on the null back end (bone palettes, bounds, visibility, draw lists: the
-// CPU side); one draws it with GL on SDL's offscreen driver, shadows included, and counts the
-// draw calls, with the characters instanced (instanced:1) and one draw each (instanced:0). On a
-// busy machine LP_NUM_THREADS=0 keeps llvmpipe on the calling thread.
+// 10 x 10 block, each with an Animator on two layers, cross-fading and raising events all the
+// time (bench/bench_animation.h). One case runs only the animation phase (time per character:
+// the time / 100); one runs whole frames on the null back end (animation, bone palettes, bounds,
+// visibility, draw lists: the CPU side); one draws them with GL on SDL's offscreen driver,
+// shadows included, and counts the draw calls, with the characters instanced (instanced:1) and
+// one draw each (instanced:0). On a busy machine LP_NUM_THREADS=0 keeps llvmpipe on the calling
+// thread.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -12,9 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_animation.h"
 #include "bench/offscreen_gl.h"
+#include "platform/anim/animation_service.h"
 #include "platform/engine/engine.h"
-#include "platform/render/components/bone_swing.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/components/light.h"
 #include "platform/render/components/model_instance.h"
@@ -33,9 +36,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Street {
     std::unique_ptr<Window> window;
     World world;
-    std::vector<Handle<SceneObject>> moving;  // three bones per character
+    std::vector<Animator*> animators;
     std::string error;
-    float time = 0.0f;
+    long frame = 0;
 
     explicit Street(bool gpu) {
         RegisterRenderComponents(world.GetRegistry());
@@ -57,20 +60,32 @@ struct Street {
             soldier->AddComponent<ModelInstance>()->model.SetName("models/Soldier.gltf");
             soldier->Transform().SetPosition({float(i % 10) - 4.5f, 0, float(i / 10) * 1.2f});
             soldier->SetActive(true);
-            for (const char* bone : {"LeftLowerArm", "RightUpperLeg", "Head"})
-                moving.emplace_back(FindDescendant(*soldier, bone));
+            animators.push_back(bench::AnimateWithBenchController(*soldier));
         }
         world.Step(kFrame);
     }
 
     void Frame() {
-        time += kFrame;
-        const glm::quat turn = glm::angleAxis(0.4f * std::sin(time * 6.0f), glm::vec3(1, 0, 0));
-        for (Handle<SceneObject>& bone : moving)
-            if (bone) bone->Transform().SetLocalRotation(turn);
+        bench::DriveCrowd(animators, frame++);
         world.Step(kFrame);
     }
+
+    void AnimationOnly() {
+        bench::DriveCrowd(animators, frame++);
+        AnimationService::Of(world).Step(kFrame);
+    }
 };
+
+void BM_100SkinnedCharactersAnimation(benchmark::State& state) {
+    Street street(false);
+    for (auto _ : state) {
+        street.AnimationOnly();
+        benchmark::ClobberMemory();
+    }
+    state.counters["characters"] = kCharacters;
+    state.SetItemsProcessed(state.iterations() * kCharacters);
+}
+BENCHMARK(BM_100SkinnedCharactersAnimation)->Unit(benchmark::kMicrosecond);
 
 void BM_100SkinnedCharactersCpuSide(benchmark::State& state) {
     Street street(false);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the game's animation clips (assets/anim/clips/) and animator controllers
-(assets/anim/*.json) from the key-pose tables below, and the test scene AnimTest with the
-bone-figure templates it shows (assets/templates/Anim/, assets/scenes/AnimTest.json). Deterministic: running it again gives
-the same files byte for byte.
+(assets/anim/*.json) from the key-pose tables below, the characters' templates that put a
+model of tools/make-models.py and its controller together (assets/templates/Characters/), and
+the test scene AnimTest (assets/scenes/AnimTest.json). Deterministic: running it again gives the
+same files byte for byte.
 
 Rig conventions (the humanoid rig of tools/make-models.py as the game loads it: Y up, the
 character faces +Z, its left side is -X, arms hang in the rest pose, every rest rotation is the
@@ -192,13 +193,14 @@ RUN_CONTACT = pose(LeftUpperLeg=[-45, 0, 0], RightUpperLeg=[30, 0, 0], LeftLower
                    RightLowerLeg=[70, 0, 0], LeftFoot=[-10, 0, 0], Spine=[18, 10, 0],
                    Chest=[4, 6, 0], Head=[-8, 0, 0], LeftUpperArm=[45, 0, 70],
                    RightUpperArm=[-50, 0, -70], LeftLowerArm=[0, 60, 0], RightLowerArm=[0, -95, 0])
-GUARD = pose(**both("UpperLeg", [-14, 0, 4]), **both("LowerLeg", [22, 0, 0]),
-             Spine=[10, -15, 0], Chest=[4, -5, 0], Head=[-6, 10, 0],
+GUARD = pose(**both("UpperLeg", [-20, 0, 4]), **both("LowerLeg", [40, 0, 0]),
+             **both("Foot", [-20, 0, 0]), Spine=[10, 15, 0], Chest=[4, 5, 0], Head=[-6, -10, 0],
              LeftUpperArm=[-55, 0, 60], RightUpperArm=[-40, 0, -62],
              LeftLowerArm=[0, 115, 0], RightLowerArm=[0, -125, 0])
 HOLD_OVERHEAD = pose(LeftUpperArm=[-165, 0, 85], RightUpperArm=[-165, 0, -85],
                      LeftLowerArm=[0, 25, 0], RightLowerArm=[0, -25, 0], Spine=[-6, 0, 0],
                      Head=[-10, 0, 0])
+GUARD_HIPS = [(0, [0, HIP_Y - 0.05, 0])]  # the guard's bent knees lower the hips this far
 CROUCH = pose(**both("UpperLeg", [-70, 0, 8]), **both("LowerLeg", [110, 0, 0]),
               **both("Foot", [-30, 0, 0]), Spine=[30, 0, 0], Chest=[10, 0, 0], Head=[-20, 0, 0])
 
@@ -211,14 +213,14 @@ def jab(side_sign, wind, hit, recover, reach=-88):
     z = -70 if side_sign > 0 else 70
     bend = -130 if side_sign > 0 else 130
     chamber = dict(GUARD)
-    chamber.update({arm: [-30, 0, z], fore: [0, bend, 0], "Spine": [8, -28 * side_sign, 0],
-                    "Chest": [2, -12 * side_sign, 0]})
+    chamber.update({arm: [-30, 0, z], fore: [0, bend, 0], "Spine": [8, 28 * side_sign, 0],
+                    "Chest": [2, 12 * side_sign, 0]})
     strike = dict(GUARD)
     strike.update({arm: [reach, 0, z * 1.2], fore: [0, bend * 0.05, 0],
-                   "Spine": [14, 30 * side_sign, 0], "Chest": [6, 14 * side_sign, 0],
-                   "Head": [-4, -10 * side_sign, 0]})
+                   "Spine": [14, -30 * side_sign, 0], "Chest": [6, -14 * side_sign, 0],
+                   "Head": [-4, 10 * side_sign, 0]})
     over = dict(strike)
-    over.update({"Spine": [16, 36 * side_sign, 0]})
+    over.update({"Spine": [16, -36 * side_sign, 0]})
     return [(0, GUARD), (wind, chamber), (hit, strike), (hit + 0.06, over), (recover, GUARD)]
 
 
@@ -250,10 +252,12 @@ def motions():
     m = {}
     m["Idle"] = Clip(2.4, True, [(0, IDLE_A), (1.2, IDLE_B), (2.4, IDLE_A)],
                      [(0, [0, HIP_Y, 0]), (1.2, [0, HIP_Y - 0.015, 0]), (2.4, [0, HIP_Y, 0])])
-    m["FightIdle"] = Clip(1.0, True, [(0, GUARD), (0.5, dict(GUARD, Spine=[13, -15, 0])),
-                                      (1.0, GUARD)],
-                          [(0, [0, HIP_Y - 0.06, 0]), (0.5, [0, HIP_Y - 0.09, 0]),
-                           (1.0, [0, HIP_Y - 0.06, 0])])
+    # The bounce bends the knees as far as the hips sink, so the feet stay planted.
+    bounce = dict(GUARD, Spine=[13, 15, 0], **both("UpperLeg", [-24, 0, 4]),
+                  **both("LowerLeg", [48, 0, 0]), **both("Foot", [-24, 0, 0]))
+    m["FightIdle"] = Clip(1.0, True, [(0, GUARD), (0.5, bounce), (1.0, GUARD)],
+                          [(0, [0, HIP_Y - 0.05, 0]), (0.5, [0, HIP_Y - 0.07, 0]),
+                           (1.0, [0, HIP_Y - 0.05, 0])])
     m["Walk"] = cycle(1.1, WALK_CONTACT, None, bob=0.02, lift=0.02)
     m["Run"] = cycle(0.66, RUN_CONTACT, bob=0.06, lift=0.05, knee=105, thigh=-40)
     m["RunForward"] = cycle(0.66, RUN_CONTACT, bob=0.06, lift=0.05, travel=3.3, knee=105,
@@ -268,9 +272,9 @@ def motions():
     m["HoldIdle"] = Clip(2.0, True, [(0, HOLD_OVERHEAD),
                                      (1.0, dict(HOLD_OVERHEAD, Spine=[-3, 0, 0])),
                                      (2.0, HOLD_OVERHEAD)])
-    m["Punch1"] = Clip(0.7, False, jab(1, 0.12, 0.22, 0.7))
-    m["Punch2"] = Clip(0.7, False, jab(-1, 0.12, 0.22, 0.7))
-    m["Punch3"] = Clip(0.9, False, kick(0.2, 0.34, 0.9))
+    m["Punch1"] = Clip(0.7, False, jab(1, 0.12, 0.22, 0.7), GUARD_HIPS)
+    m["Punch2"] = Clip(0.7, False, jab(-1, 0.12, 0.22, 0.7), GUARD_HIPS)
+    m["Punch3"] = Clip(0.9, False, kick(0.2, 0.34, 0.9), GUARD_HIPS)
     keys, hips = smash(0.35, 0.55, 1.3)
     m["Smash"] = Clip(1.3, False, keys, hips)
     lift_keys = [(0, GUARD), (0.25, dict(CROUCH, LeftUpperArm=[-60, 0, 85],
@@ -326,12 +330,14 @@ def motions():
                    LeftUpperLeg=[-60, 0, 10], LeftLowerLeg=[90, 0, 0],
                    RightUpperLeg=[-20, 0, 10], RightLowerLeg=[50, 0, 0], Spine=[8, 0, 0])
     m["Climb"] = Clip(1.2, True, [(0, climb_a), (0.6, mirror(climb_a)), (1.2, climb_a)])
-    aim = pose(RightUpperArm=[-88, 0, -85], RightLowerArm=[0, -10, 0],
-               LeftUpperArm=[-75, 0, 80], LeftLowerArm=[0, 60, 0], Spine=[5, -25, 0],
+    # The chest turns the right shoulder forward; the arms turn back by as much, so the gun
+    # points where the character faces.
+    aim = pose(RightUpperArm=[-88, 35, -85], RightLowerArm=[0, -10, 0],
+               LeftUpperArm=[-70, 20, 80], LeftLowerArm=[0, 45, 0], Spine=[5, -25, 0],
                Chest=[0, -10, 0], Head=[0, 30, 0], **both("UpperLeg", [-5, 0, 6]),
                **both("LowerLeg", [12, 0, 0]))
     m["Aim"] = Clip(1.5, True, [(0, aim), (0.75, dict(aim, Spine=[7, -25, 0])), (1.5, aim)])
-    kick_back = dict(aim, RightUpperArm=[-105, 0, -85], Spine=[-2, -25, 0], Head=[-6, 30, 0])
+    kick_back = dict(aim, RightUpperArm=[-105, 35, -85], Spine=[-2, -25, 0], Head=[-6, 30, 0])
     m["Shoot"] = Clip(0.4, True, [(0, aim), (0.05, kick_back), (0.2, aim), (0.4, aim)])
     flinch = pose(Spine=[-25, 15, 0], Chest=[-10, 5, 0], Head=[-30, -15, 0],
                   LeftUpperArm=[-30, 0, 90], RightUpperArm=[-10, 0, -100],
@@ -339,7 +345,8 @@ def motions():
     m["Hit"] = Clip(0.6, False, [(0, IDLE_A), (0.08, flinch), (0.25, flinch), (0.6, IDLE_A)],
                     [(0, [0, HIP_Y, 0]), (0.08, [0, HIP_Y - 0.03, -0.08]),
                      (0.6, [0, HIP_Y, 0])])
-    m["GuardHit"] = Clip(0.6, False, [(0, GUARD), (0.08, flinch), (0.25, flinch), (0.6, GUARD)])
+    m["GuardHit"] = Clip(0.6, False, [(0, GUARD), (0.08, flinch), (0.25, flinch), (0.6, GUARD)],
+                         GUARD_HIPS)
     fallen = pose(Hips=[-88, 0, 0], Spine=[-5, 0, 0], Head=[-10, 0, 0],
                   LeftUpperArm=[0, 0, 130], RightUpperArm=[0, 0, -130],
                   LeftUpperLeg=[-10, 0, 6], RightUpperLeg=[-25, 0, -4], RightLowerLeg=[30, 0, 0])
@@ -356,18 +363,18 @@ def motions():
                             (0.6, [0, HIP_Y - 0.77, -1.0]), (1.0, [0, HIP_Y - 0.79, -1.1])])
     m["GetUp"] = Clip(1.1, False, [(0, fallen), (0.4, knees), (0.75, CROUCH), (1.1, GUARD)],
                       [(0, [0, HIP_Y - 0.79, 0]), (0.4, [0, HIP_Y - 0.45, 0]), (0.75, [0, HIP_Y - 0.4, 0]),
-                       (1.1, [0, HIP_Y - 0.06, 0])])
+                       (1.1, [0, HIP_Y - 0.05, 0])])
     lean = dict(GUARD, Spine=[20, 0, 0], **both("UpperLeg", [-40, 0, 0]),
                 **both("LowerLeg", [70, 0, 0]))
     m["Dodge"] = Clip(0.7, False, [(0, GUARD), (0.1, lean), (0.45, lean), (0.7, GUARD)],
-                      [(0, [0, HIP_Y - 0.06, 0]), (0.1, [0, HIP_Y - 0.3, 0]),
-                       (0.45, [0, HIP_Y - 0.3, 1.4]), (0.7, [0, HIP_Y - 0.06, 1.5])])
+                      [(0, [0, HIP_Y - 0.05, 0]), (0.1, [0, HIP_Y - 0.3, 0]),
+                       (0.45, [0, HIP_Y - 0.3, 1.4]), (0.7, [0, HIP_Y - 0.05, 1.5])])
     spin_wind = dict(GUARD, Spine=[5, -60, 0], Chest=[0, -30, 0],
                      RightUpperArm=[-10, 0, -10], LeftUpperArm=[-10, 0, 10])
     spin_hit = dict(GUARD, Spine=[5, 80, 0], Chest=[0, 40, 0], RightUpperArm=[-85, 0, -85],
                     RightLowerArm=[0, 0, 0], LeftUpperArm=[-20, 0, 5])
     m["Skill1"] = Clip(1.0, False, [(0, GUARD), (0.3, spin_wind), (0.45, spin_hit),
-                                    (0.6, spin_hit), (1.0, GUARD)])
+                                    (0.6, spin_hit), (1.0, GUARD)], GUARD_HIPS)
     keys, hips = smash(0.4, 0.6, 1.2)
     m["Skill2"] = Clip(1.2, False, keys, hips)
     mech = cycle(1.4, dict(WALK_CONTACT, LeftUpperLeg=[-22, 0, 6], RightUpperLeg=[16, 0, -6],
@@ -748,139 +755,57 @@ def characters(m):
     return clips, controllers
 
 
-# --- the bone figure and the test scene ------------------------------------------------------
+# --- the game's character templates and the test scene ---------------------------------------
 
-# The rig's bones: name, parent, offset from the parent (those of tools/make-models.py, as in platform/anim/stick_rig.cpp).
-RIG = [("Hips", None, (0, 0.95, 0)), ("Spine", "Hips", (0, 0.10, 0)),
-       ("Chest", "Spine", (0, 0.18, 0)), ("Neck", "Chest", (0, 0.22, 0)),
-       ("Head", "Neck", (0, 0.10, 0))]
-for _side, _s in (("Left", -1), ("Right", 1)):
-    RIG += [(_side + "Shoulder", "Chest", (0.06 * _s, 0.15, 0)),
-            (_side + "UpperArm", _side + "Shoulder", (0.13 * _s, 0.01, 0)),
-            (_side + "LowerArm", _side + "UpperArm", (0.035 * _s, -0.29, 0)),
-            (_side + "Hand", _side + "LowerArm", (0.01 * _s, -0.26, 0))]
-    if _s > 0:
-        RIG.append(("WeaponSocket", "RightHand", (0, -0.09, 0.02)))
-    RIG += [(_side + "UpperLeg", "Hips", (0.10 * _s, -0.06, 0)),
-            (_side + "LowerLeg", _side + "UpperLeg", (0, -0.42, 0.01)),
-            (_side + "Foot", _side + "LowerLeg", (0, -0.40, -0.02)),
-            (_side + "Toes", _side + "Foot", (0, -0.06, 0.12))]
-
-# Limb thickness per bone (the capsule from the bone to its child) and which material it wears.
-THICK = {"Hips": (0.13, "pants"), "Spine": (0.14, "shirt"), "Chest": (0.16, "shirt"),
-         "Neck": (0.05, "skin"), "Shoulder": (0.06, "shirt"), "UpperArm": (0.055, "shirt"),
-         "LowerArm": (0.045, "skin"), "UpperLeg": (0.075, "pants"), "LowerLeg": (0.06, "pants"),
-         "Foot": (0.05, "shoes")}
-
-LOOKS = {
-    "Red": {"skin": [0.93, 0.75, 0.6], "shirt": [0.8, 0.15, 0.12], "pants": [0.2, 0.22, 0.35],
-            "shoes": [0.15, 0.12, 0.1]},
-    "Blue": {"skin": [0.7, 0.5, 0.38], "shirt": [0.15, 0.35, 0.8], "pants": [0.85, 0.85, 0.8],
-             "shoes": [0.9, 0.9, 0.9]},
-    "Green": {"skin": [0.35, 0.65, 0.25], "shirt": [0.4, 0.2, 0.5], "pants": [0.4, 0.2, 0.5],
-              "shoes": [0.3, 0.5, 0.2]},
-    "Gold": {"skin": [0.85, 0.15, 0.1], "shirt": [0.95, 0.75, 0.2], "pants": [0.8, 0.1, 0.1],
-             "shoes": [0.95, 0.75, 0.2]},
-}
+# Template (assets/templates/NAME.json) -> the model it instances (tools/make-models.py) and the
+# controller its Animator runs. Pedestrians walk on the soldiers' pieces, controller included.
+CHARACTERS = [
+    ("Characters/Hulk", "Brute", "Hulk"),
+    ("Characters/Iron", "FlyingHero", "Iron"),
+    ("Characters/Spider", "WebHero", "Spider"),
+    ("Characters/Soldier", "Soldier", "Soldier"),
+    ("Characters/Pedestrian_0", "Pedestrian_0", "Soldier"),
+    ("Characters/Pedestrian_1", "Pedestrian_1", "Soldier"),
+    ("Characters/Pedestrian_2", "Pedestrian_2", "Soldier"),
+    ("Characters/Pedestrian_3", "Pedestrian_3", "Soldier"),
+    ("Characters/Fighter", "Fighter", "Fighter"),
+    ("Characters/EnemyThug", "EnemyThug", "ArcadeEnemy"),
+    ("Characters/EnemyNinja", "EnemyNinja", "ArcadeEnemy"),
+]
 
 
-def quat_from_y(v):
-    """[x, y, z, w] turning +Y onto the direction v."""
-    x, y, z = v
-    n = math.sqrt(x * x + y * y + z * z)
-    x, y, z = x / n, y / n, z / n
-    # The rotation from (0, 1, 0) to (x, y, z): axis (0,1,0) x v = (z, 0, -x).
-    w = 1 + y
-    if w < 1e-6:
-        return [1, 0, 0, 0]
-    q = [z, 0, -x, w]
-    m = math.sqrt(sum(a * a for a in q))
-    return [round(a / m, 5) for a in q]
+def model_instance(model):
+    return {"type": "ModelInstance", "fields": {"model": "models/" + model + ".gltf"}}
 
 
-def figure(look):
-    children = {name: [] for name, _, _ in RIG}
-    for name, parent, _ in RIG:
-        if parent:
-            children[parent].append(name)
-    offsets = {name: off for name, _, off in RIG}
-
-    def part(bone):
-        for key, value in THICK.items():
-            if bone.endswith(key):
-                return value
-        return None
-
-    def mesh(name, shape, material, position, rotation=None, **sizes):
-        obj = {"name": name, "transform": {"position": [round(a, 4) for a in position]}}
-        if rotation:
-            obj["transform"]["rotation"] = rotation
-        fields = {"mesh": dict({"primitive": shape}, **sizes),
-                  "materials": ["Anim/" + look + "/" + material]}
-        obj["components"] = [{"type": "MeshRenderer", "fields": fields}]
-        return obj
-
-    def bone(name):
-        obj = {"name": name, "transform": {"position": [round(a, 4) for a in offsets[name]]},
-               "children": []}
-        look_part = part(name)
-        kids = children[name]
-        if look_part and kids and name != "Hips":
-            radius, material = look_part
-            tip = offsets[kids[0]] if name not in ("Chest", "Spine") else offsets["Neck" if name == "Chest" else "Chest"]
-            length = math.sqrt(sum(a * a for a in tip))
-            obj["children"].append(mesh(name + "Mesh", "capsule", material,
-                                        [a / 2 for a in tip], quat_from_y(tip),
-                                        radius=radius, height=length + 2 * radius, segments=12))
-        if name == "Hips":
-            obj["children"].append(mesh("HipsMesh", "capsule", "pants", [0, 0.02, 0],
-                                        [0, 0, 0.70711, 0.70711], radius=0.12, height=0.38,
-                                        segments=12))
-        if name == "Head":
-            obj["children"].append(mesh("HeadMesh", "sphere", "skin", [0, 0.1, 0.01],
-                                        radius=0.12, segments=16))
-            obj["children"].append(mesh("Nose", "sphere", "skin", [0, 0.1, 0.12],
-                                        radius=0.025, segments=8))
-        if name.endswith("Hand"):
-            obj["children"].append(mesh(name + "Mesh", "sphere", "skin", [0, -0.05, 0],
-                                        radius=0.055, segments=10))
-        if name.endswith("Foot"):
-            obj["children"].append(mesh(name + "Mesh", "box", "shoes", [0, -0.04, 0.05],
-                                        size=[0.1, 0.07, 0.24]))
-        for k in kids:
-            obj["children"].append(bone(k))
-        if not obj["children"]:
-            del obj["children"]
-        return obj
-
-    return {"object": {"name": "Figure" + look, "children": [bone("Hips")]}}
+def character(name, model, controller):
+    """The skinned body with its Animator: the animator drives the model's bones by name."""
+    return {"object": {"name": name.split("/")[-1], "components": [
+        model_instance(model),
+        {"type": "Animator", "fields": {"controller": controller}}]}}
 
 
 def materials():
-    out = {}
-    for look, parts in LOOKS.items():
-        for name, colour in parts.items():
-            out["Anim/" + look + "/" + name] = {"shader": "Standard", "color": colour + [1]}
-    out["Anim/Ground"] = {"shader": "Standard", "color": [0.52, 0.55, 0.5, 1]}
-    out["Anim/Target"] = {"shader": "Standard", "color": [1.0, 0.85, 0.1, 1]}
-    return out
+    return {"Anim/Ground": {"shader": "Standard", "color": [0.52, 0.55, 0.5, 1]},
+            "Anim/Target": {"shader": "Standard", "color": [1.0, 0.85, 0.1, 1]}}
 
 
-def animated(name, look, position, controller, states=None, yaw=0, extra=(), root=False,
+def animated(name, model, position, controller, states=None, yaw=0, extra=(), root=False,
              period=2.0, fade=0.3):
-    comps = [{"type": "Animator", "fields": {"controller": controller, "applyRootMotion": root}}]
+    comps = [model_instance(model),
+             {"type": "Animator", "fields": {"controller": controller, "applyRootMotion": root}}]
     if states:
         comps.append({"type": "Anim.StateCycler",
                       "fields": {"states": states, "period": period, "fade": fade}})
     comps += list(extra)
-    return {"template": "Anim/Figure" + look, "name": name,
-            "transform": {"position": position, "rotation": [0, yaw, 0]}, "components": comps}
+    return {"name": name, "transform": {"position": position, "rotation": [0, yaw, 0]},
+            "components": comps}
 
 
 def test_scene():
     objects = [
         {"name": "Main Camera", "tag": "MainCamera",
-         "transform": {"position": [0, 3.4, 7.5], "rotation": [14, 180, 0]},
+         "transform": {"position": [0, 2.0, 7.0], "rotation": [8, 180, 0]},
          "components": [{"type": "Camera", "fields": {
              "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 100,
              "clearFlags": "SolidColor", "backgroundColor": [0.55, 0.7, 0.85, 1]}}]},
@@ -893,26 +818,27 @@ def test_scene():
         {"name": "Ground", "components": [{"type": "MeshRenderer", "fields": {
             "mesh": {"primitive": "plane", "size": [40, 1, 40]}, "materials": ["Anim/Ground"]}}]},
     ]
-    # The front row: one clip each, facing the camera.
-    row = ["Walk", "Run", "Punch1", "Punch3", "PickUp", "Throw", "Smash", "Aim", "FlyIdle",
-           "Die"]
-    looks = ["Red", "Blue", "Green", "Gold"]
-    for i, state in enumerate(row):
+    # The front row: one clip each on the body that plays it in the game, facing the camera.
+    row = [("Walk", "Pedestrian_0"), ("Run", "WebHero"), ("Punch1", "Fighter"),
+           ("Punch3", "EnemyThug"), ("PickUp", "Brute"), ("Throw", "Brute"), ("Smash", "Brute"),
+           ("Aim", "Soldier"), ("FlyIdle", "FlyingHero"), ("Die", "EnemyNinja")]
+    for i, (state, model) in enumerate(row):
         x = -6.3 + i * 1.4
-        objects.append(animated(state, looks[i % 4], [x, 0, 0], "AnimTest/Showcase", [state]))
+        objects.append(animated(state, model, [x, 0, 0], "AnimTest/Showcase", [state]))
     # The back row: root motion, IK and a timed cross-fade.
-    objects.append(animated("Circle Walker", "Blue", [-3.5, 0, -4.5], "AnimTest/Circle", yaw=90,
-                            root=True))
-    for ident, name, x in ((10, "Left Target", -0.35), (11, "Right Target", 0.35)):
-        objects.append({"id": ident, "name": name, "transform": {"position": [x, 1.35, -3.6]},
+    # The circle walker turns left as it goes: heading -X it circles away from the camera.
+    objects.append(animated("Circle Walker", "Pedestrian_2", [3.5, 0, -3.5], "AnimTest/Circle",
+                            yaw=-90, root=True))
+    for ident, name, x in ((10, "Left Target", -1.85), (11, "Right Target", -1.15)):
+        objects.append({"id": ident, "name": name, "transform": {"position": [x, 1.35, -3.1]},
                         "components": [{"type": "MeshRenderer", "fields": {
                             "mesh": {"primitive": "sphere", "radius": 0.06, "segments": 12},
                             "materials": ["Anim/Target"]}}]})
-    objects.append(animated("Reacher", "Gold", [0, 0, -4], "AnimTest/Reach", yaw=0,
+    objects.append(animated("Reacher", "FlyingHero", [-1.5, 0, -3.5], "AnimTest/Reach", yaw=0,
                             extra=[{"type": "Anim.IKReach", "fields": {
                                 "leftTarget": 10, "rightTarget": 11, "radius": 0.15,
                                 "turnsPerSecond": 0.5}}]))
-    objects.append(animated("Cross Fader", "Green", [3.5, 0, -4], "AnimTest/Fade",
+    objects.append(animated("Cross Fader", "Brute", [-4.5, 0, -3.5], "AnimTest/Fade",
                             ["Idle", "Run"], period=1.5, fade=0.4))
     return {"objects": objects}
 
@@ -937,8 +863,8 @@ def main():
     for name, c in sorted(controllers.items()):
         write(os.path.join(ROOT, name + ".json"), c)
     assets = os.path.join(ROOT, "..")
-    for look in LOOKS:
-        write(os.path.join(assets, "templates", "Anim", "Figure" + look + ".json"), figure(look))
+    for name, model, controller in CHARACTERS:
+        write(os.path.join(assets, "templates", name + ".json"), character(name, model, controller))
     for name, mat in sorted(materials().items()):
         write(os.path.join(assets, "materials", name + ".json"), mat)
     write(os.path.join(assets, "scenes", "AnimTest.json"), test_scene())

@@ -113,6 +113,9 @@ void Animator::Rebind() {
     rt.bound = true;
     std::vector<std::pair<std::string_view, engine::Transform*>> named;
     CollectNamed(Transform(), named);
+    // A model on the same object may build its bones after this animator wakes: the next tick
+    // binds again once children appear, and tracks are not reported missing meanwhile.
+    rt.rigless = named.empty();
     for (int i = 0; i < kHumanBoneCount; ++i)
         rt.human[size_t(i)] = FindNamed(named, HumanBoneName(static_cast<HumanBone>(i)));
 
@@ -159,7 +162,7 @@ void Animator::Rebind() {
                 binding.trackBone.push_back(b);
                 if (track.bone == clip->rootBone) binding.rootTrack = int(i);
             }
-            if (!missing.empty() && !clip->bonesReported) {
+            if (!missing.empty() && !rt.rigless && !clip->bonesReported) {
                 clip->bonesReported = true;
                 Log::Error(
                     "{}: the clip animates {}, which the rig of \"{}\" lacks; those tracks "
@@ -377,7 +380,8 @@ void Animator::SetMaskPart(int layer, BodyPart part, bool on) {
 // --- bones, root motion and IK goals ---
 
 Transform* Animator::GetBoneTransform(HumanBone bone) const {
-    if (!rt_->bound) const_cast<Animator*>(this)->Rebind();
+    if (!rt_->bound || (rt_->rigless && !Transform().Children().empty()))
+        const_cast<Animator*>(this)->Rebind();
     const int i = static_cast<int>(bone);
     return i >= 0 && i < kHumanBoneCount ? rt_->human[size_t(i)] : nullptr;
 }

@@ -261,7 +261,7 @@ void SolveGoals(Runtime& rt, const Transform& self) {
 void Animator::Tick(float dt) {
     Runtime& rt = *rt_;
     if (!rt.controller) return;
-    if (!rt.bound) Rebind();
+    if (!rt.bound || (rt.rigless && !Transform().Children().empty())) Rebind();
     const float step = std::max(0.0f, dt * speed);
     rt.pending.clear();
     for (size_t l = 0; l < rt.layers.size(); ++l) anim_detail::StepLayer(rt, l, step);

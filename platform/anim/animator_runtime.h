@@ -72,6 +72,7 @@ struct Animator::Runtime {
     glm::vec3 deltaPosition{0.0f};
     glm::quat deltaRotation{1, 0, 0, 0};
     bool bound = false;
+    bool rigless = false;     // bound while nothing was below the object yet
     uint32_t generation = 0;  // changes with the controller, to stop a stale event loop
 };
 
