@@ -2,6 +2,7 @@
 
 #include "ads/ads_components.h"
 #include "core/core_components.h"
+#include "core/trace_fields.h"
 #include "data/data_components.h"
 #include "enemies/enemies_components.h"
 #include "modes/modes_components.h"
@@ -35,6 +36,10 @@ void RegisterGameComponents(engine::Registry& registry) {
     engine::RegisterNavComponents(registry);
     engine::RegisterTestSceneComponents(registry);
     engine::RegisterUiComponents(registry);
+}
+
+void RegisterTraceFields(TraceFields& fields) {
+    RegisterCoreTraceFields(fields);
 }
 
 }  // namespace app
