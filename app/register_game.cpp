@@ -14,6 +14,7 @@
 #include "platform/testscenes/register_test_scene_components.h"
 #include "platform/ui/register_ui_components.h"
 #include "platform/vcam/register_vcam_components.h"
+#include "ui/loading_components.h"
 #include "ui/ui_components.h"
 
 // Each game folder adds its header and one call below, e.g.
@@ -28,6 +29,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterUiShellComponents(registry);
     RegisterEnemiesComponents(registry);
     RegisterModesComponents(registry);
+    RegisterLoadingComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterVcamComponents(registry);
