@@ -52,10 +52,12 @@ engine::Routine QelvoLoadScene::Load(std::string scene) {
 }
 
 engine::Routine QelvoLoadScene::Bar() {
+    // One step per frame: the routines' pass, not the end of the frame, so that a bar started
+    // from that pass cannot step twice in its first frame.
     while (currentProgress_ < targetProgress_) {
         ++currentProgress_;
         if (sliderText) sliderText->text = fmt::format("{}%", currentProgress_);
-        co_await engine::EndOfFrame();
+        co_await engine::NextFrame();
     }
 }
 
