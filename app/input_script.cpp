@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/file_io.h"
@@ -139,12 +140,10 @@ class EventReader {
     std::string ReadAxis() {
         std::string name;
         if (std::string e = ReadString("axis", name); !e.empty()) return e;
-        if (name == "Horizontal") {
-            event_.axis = engine::InputAxis::Horizontal;
-        } else if (name == "Vertical") {
-            event_.axis = engine::InputAxis::Vertical;
-        } else {
-            return "unknown axis \"" + name + R"(" (the axes are "Horizontal" and "Vertical"))";
+        try {
+            event_.axis = engine::Input::AxisByName(name);
+        } catch (const std::invalid_argument& e) {
+            return e.what();
         }
         double value = 0;
         if (std::string e = ReadNumber("value", value); !e.empty()) return e;

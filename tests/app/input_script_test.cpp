@@ -62,7 +62,7 @@ TEST(InputScript, RefusesWhatItCannotPlayNamingTheEvent) {
         {R"([{"t": 0, "key": "w", "down": 1}])", R"("down" must be true or false, got 1)"},
         {R"([{"t": 0, "key": "w", "dwon": true}])", R"(unknown field "dwon" for a key event)"},
         {R"([{"t": 0, "button": "z", "down": true}])", R"(unknown button "z")"},
-        {R"([{"t": 0, "axis": "Jump", "value": 1}])", R"(unknown axis "Jump")"},
+        {R"([{"t": 0, "axis": "Jump", "value": 1}])", "Unknown input axis 'Jump'"},
         {R"([{"t": 0, "axis": "Horizontal", "value": 1.5}])", R"("value" 1.5 is not in -1..1)"},
         {R"([{"t": 0, "axis": "Horizontal"}])", R"(missing "value")"},
         {R"([{"t": 0, "touch": 0, "phase": "hold", "x": 1, "y": 1}])", R"(unknown phase "hold")"},
