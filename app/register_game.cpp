@@ -5,6 +5,7 @@
 #include "core/trace_fields.h"
 #include "data/data_components.h"
 #include "enemies/enemies_components.h"
+#include "heroes/hero_components.h"
 #include "modes/modes_components.h"
 #include "platform/anim/register_anim_components.h"
 #include "platform/audio/register_audio_components.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterUiShellComponents(registry);
     RegisterEnemiesComponents(registry);
     RegisterModesComponents(registry);
+    RegisterHeroComponents(registry);
     RegisterLoadingComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterAudioComponents(registry);

@@ -77,7 +77,9 @@ TEST_F(LoadingScreen, TheSplashGoesOnAfterItsTimeOrStaysWhenTheSceneIsMissing) {
         Frames(2);
         EXPECT_EQ(screen->Loading(), std::string(next) == "Next") << next;
         Frames(200);
-        if (std::string(next) == "Next") EXPECT_EQ(world().SceneName(), "Next");
+        if (std::string(next) == "Next") {
+            EXPECT_EQ(world().SceneName(), "Next");
+        }
         EXPECT_FALSE(screen->Loading());
     }
 }

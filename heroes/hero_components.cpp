@@ -1,0 +1,15 @@
+#include "heroes/hero_components.h"
+
+#include "heroes/anim_ctrl.h"
+#include "heroes/player_event.h"
+#include "heroes/random_appearance.h"
+
+void RegisterHeroComponents(engine::Registry& registry) {
+    registry.Register<HulkAnimCtrl>();
+    registry.Register<IRONAnimCtrl>();
+    registry.Register<SprieAnimCtrl>();
+    registry.Register<PlayerEvent>();
+    registry.Register<BaseMonoManager::Player::PlayerEvent>();
+    registry.Register<ChangeSkin>();
+    registry.Register<ChangeMaterial>();
+}
