@@ -42,7 +42,7 @@ engine::Routine QelvoLoadScene::Load(std::string scene) {
         co_await Bar();
         load->SetAllowActivation(true);
         // It becomes the active scene at the end of this frame.
-        co_await engine::WaitUntil([load] { return load->IsDone(); });
+        while (!load->IsDone()) co_await engine::NextFrame();
     }
     // A scene that cannot load (already logged with its file) leaves the old one running.
     if (!load->Error().empty())
