@@ -2,14 +2,15 @@
 
 #include <fmt/format.h>
 
-#include "core/game_manager.h"
+#include "core/manager_vars.hpp"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/render/components/screen_text.h"
 
 void QelvoLoadScene::Start() {
     if (versionText) versionText->text = ManagerVars::GetManagerVars().gameConfig.gameVersion;
-    if (!loading_) Show(false);
+    // The first scene shows the version under its splash; the progress only while loading.
+    if (!loading_ && sliderText) sliderText->Object().SetActive(false);
 }
 
 void QelvoLoadScene::LoadSync(std::string targetScence) {
@@ -62,9 +63,11 @@ engine::Routine QelvoLoadScene::Bar() {
 }
 
 void QelvoLoadScene::Show(bool shown) {
-    if (!sliderText) return;
-    if (!shown) sliderText->text.clear();
-    sliderText->Object().SetActive(shown);
+    if (sliderText) {
+        if (!shown) sliderText->text.clear();
+        sliderText->Object().SetActive(shown);
+    }
+    if (versionText) versionText->Object().SetActive(shown);
 }
 
 void QelvoLoadScene::Describe(engine::TypeBuilder<QelvoLoadScene>& t) {

@@ -26,16 +26,22 @@ class LoadingScreen : public coretest::CoreTest {
         engine::SceneObject* text = world().CreateObject("SliderText");
         text->Transform().SetParent(&root->Transform());
         sliderText = text->AddComponent<engine::ScreenText>();
+        engine::SceneObject* version = world().CreateObject("VersionText");
+        version->Transform().SetParent(&root->Transform());
+        versionText = version->AddComponent<engine::ScreenText>();
         screen = root->AddComponent<QelvoLoadScene>();
         Frames();
     }
 
     engine::ScreenText* sliderText = nullptr;
+    engine::ScreenText* versionText = nullptr;
     QelvoLoadScene* screen = nullptr;
 };
 
 TEST_F(LoadingScreen, CountsUpOnePercentAFrameAndLetsTheSceneInAtTheEnd) {
     EXPECT_FALSE(sliderText->Object().ActiveSelf()) << "hidden while nothing loads";
+    EXPECT_TRUE(versionText->Object().ActiveSelf());
+    EXPECT_EQ(versionText->text, Vars().gameConfig.gameVersion);
     screen->LoadSync("Next");
     EXPECT_TRUE(sliderText->Object().ActiveSelf());
     int shown = 0;
@@ -56,6 +62,7 @@ TEST_F(LoadingScreen, CountsUpOnePercentAFrameAndLetsTheSceneInAtTheEnd) {
     Frames(2);
     EXPECT_FALSE(screen->Loading());
     EXPECT_FALSE(sliderText->Object().ActiveSelf()) << "hidden once the scene is in";
+    EXPECT_FALSE(versionText->Object().ActiveSelf()) << "the whole screen";
 }
 
 TEST_F(LoadingScreen, ABrokenSceneLeavesTheCurrentOneRunning) {
