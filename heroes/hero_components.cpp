@@ -2,6 +2,7 @@
 
 #include "heroes/anim_ctrl.h"
 #include "heroes/player_event.h"
+#include "heroes/player_move_ctrl.h"
 #include "heroes/random_appearance.h"
 
 void RegisterHeroComponents(engine::Registry& registry) {
@@ -12,4 +13,5 @@ void RegisterHeroComponents(engine::Registry& registry) {
     registry.Register<BaseMonoManager::Player::PlayerEvent>();
     registry.Register<ChangeSkin>();
     registry.Register<ChangeMaterial>();
+    registry.Register<PlayerMoveCtrl>();
 }

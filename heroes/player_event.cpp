@@ -5,11 +5,19 @@
 #include "platform/anim/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/physics/collider.h"
 #include "platform/render/components/skinned_mesh_renderer.h"
 
 void PlayerEvent::BeAttack(int amount) {
     BaseMonoManager::GameManager::Instance()->HPChange(amount);
     engine::Log::Info("受到了攻击");
+}
+
+void PlayerEvent::OnTriggerEnter(engine::Collider& other) {
+    if (!other.CompareTag("BuildingCanDestory")) return;
+    if (engine::Transform* parent = Transform().Parent()) {
+        parent->Object().SendMessage("TriggerEnter", &other.Object());
+    }
 }
 
 void PlayerEvent::Describe(engine::TypeBuilder<PlayerEvent>& t) {

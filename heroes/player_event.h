@@ -14,6 +14,9 @@ class PlayerEvent : public engine::Component {
   public:
     /// Damage (positive) or healing (negative) by object message.
     void BeAttack(int amount);
+    /// A collapsible building entering the hero's trigger is passed on to its parent as the
+    /// message "TriggerEnter".
+    void OnTriggerEnter(engine::Collider& other) override;
 
     static void Describe(engine::TypeBuilder<PlayerEvent>& t);
 };

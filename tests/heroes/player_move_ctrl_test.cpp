@@ -1,0 +1,146 @@
+// The modular hero on foot in a small scene: a ground slab, a hero with a capsule controller,
+// a body and the brute's animator, driven by joystick reports (or the input's axes).
+#include "heroes/player_move_ctrl.h"
+
+#include <gtest/gtest.h>
+
+#include "app/frame_driver.h"
+#include "core/game_manager.h"
+#include "heroes/anim_ctrl.h"
+#include "platform/input/input.hpp"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics_components.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/components/camera.h"
+#include "tests/heroes/hero_fixture.h"
+
+namespace {
+
+using BaseMonoManager::GameManager;
+
+class HeroOnFoot : public herotest::HeroTest {
+  protected:
+    HeroOnFoot() {
+        engine::RegisterPhysicsComponents(engine::Registry::Global());
+        manager = world().CreateObject("GameManager")->AddComponent<GameManager>();
+        engine::SceneObject* ground = world().CreateObject("Ground");
+        ground->Transform().SetPosition({0, -0.5f, 0});
+        auto* box = ground->AddComponent<engine::BoxCollider>();
+        box->size = {400, 1, 400};
+        engine::PhysicsWorld::Of(world()).Add(*box);
+    }
+
+    // The hero at a position; `withCamera` adds a main camera behind it looking along +z.
+    void MakeHero(glm::vec3 position, bool withCamera = true) {
+        if (withCamera) {
+            camera = world().CreateObject("Main Camera");
+            camera->SetTag("MainCamera");
+            camera->Transform().SetPosition({0, 3, -6});
+            camera->AddComponent<engine::Camera>();
+        }
+        hero = world().CreateObject("Hero");
+        hero->SetTag("Player");
+        hero->Transform().SetPosition(position);
+        auto* capsule = hero->AddComponent<engine::CharacterController>();
+        capsule->center = {0, 1, 0};
+        body = hero->AddComponent<engine::Rigidbody>();
+        engine::Animator* rig = AnimatedRig("Model", "Hulk");
+        rig->Object().Transform().SetParent(&hero->Transform(), false);
+        animator = rig;
+        rig->Object().AddComponent<HulkAnimCtrl>();
+        move = hero->AddComponent<PlayerMoveCtrl>();
+        Frames();
+    }
+
+    // Frames with one joystick report each.
+    void Push(glm::vec2 stick, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            move->OnJoystickMove(stick);
+            Frames();
+        }
+    }
+    glm::vec3 At() const { return hero->Transform().Position(); }
+
+    GameManager* manager = nullptr;
+    engine::SceneObject* camera = nullptr;
+    engine::SceneObject* hero = nullptr;
+    engine::Rigidbody* body = nullptr;
+    engine::Animator* animator = nullptr;
+    PlayerMoveCtrl* move = nullptr;
+};
+
+TEST_F(HeroOnFoot, AStickStraightForwardWalksAlongTheCameraAndTurns) {
+    MakeHero({0, 0, 0});
+    EXPECT_EQ(manager->Player(), hero) << "registered when it starts";
+    EXPECT_FALSE(body->useGravity);
+    EXPECT_EQ(body->constraints, 122);
+    Push({0, 1}, 60);
+    EXPECT_NEAR(At().z, 25.0f, 1.0f) << "1 s at speed x speedUp = 25";
+    EXPECT_NEAR(At().x, 0.0f, 0.01f);
+    EXPECT_NEAR(At().y, 0.0f, 0.05f) << "kept on the ground";
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1.0f) << "the brute's large input, empty-handed";
+
+    camera->Transform().SetEulerAngles({20, 90, 0});  // now looking along +x, tilted down
+    Push({0, 1}, 30);
+    EXPECT_NEAR(At().x, 12.5f, 1.0f) << "the camera's forward, flattened";
+    EXPECT_NEAR(hero->Transform().Forward().x, 1.0f, 1e-3f) << "faces where it goes";
+
+    Push({0, 0}, 2);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 0.0f) << "released: idle";
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(2), 1.0f);
+}
+
+TEST_F(HeroOnFoot, APausedGameIdlesAndNoCameraMeansWorldAxesWithoutTurning) {
+    MakeHero({0, 0, 0}, false);
+    manager->SetGamePause(true);
+    Push({0, 1}, 30);
+    EXPECT_NEAR(glm::length(At()), 0.0f, 0.01f) << "paused: no move";
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 0.0f);
+    manager->SetGamePause(false);
+    Push({0, 1}, 60);
+    EXPECT_NEAR(At().z, 10.0f, 0.5f) << "no camera: forward at 0.4";
+    EXPECT_NEAR(hero->Transform().Forward().z, 1.0f, 1e-4f) << "and no turn";
+    Push({1, 0}, 60);
+    EXPECT_NEAR(At().x, 25.0f, 1.0f);
+    EXPECT_NEAR(hero->Transform().Forward().z, 1.0f, 1e-4f);
+}
+
+TEST_F(HeroOnFoot, WithinThreeUnitsTheGroundSnapsAboveItTheHeroFalls) {
+    MakeHero({0, 2.9f, 0});
+    Frames(3);
+    EXPECT_NEAR(At().y, 0.0f, 1e-4f) << "snapped onto the ground";
+    EXPECT_FALSE(move->fallDown);
+
+    hero->Transform().SetPosition({0, 20, 0});
+    Push({0, 0}, 10);
+    EXPECT_TRUE(move->fallDown);
+    EXPECT_LT(At().y, 20.0f) << "pulled down";
+    EXPECT_FALSE(move->controller->Enabled()) << "no input while falling: the controller rests";
+    Push({0, 0}, 600);
+    EXPECT_NEAR(At().y, 0.0f, 1e-4f) << "landed";
+    EXPECT_FALSE(move->fallDown);
+}
+
+TEST_F(HeroOnFoot, AFallIsClampedBelowMinus135) {
+    MakeHero({0, 5000, 0});
+    body->SetVelocity({0, -200, 0});
+    Frames(2);
+    EXPECT_TRUE(move->fallDown);
+    EXPECT_NEAR(body->Velocity().y, -130.0f, 0.5f);
+    EXPECT_NEAR(body->Velocity().x, 0.0f, 1e-4f);
+}
+
+TEST_F(HeroOnFoot, WithoutAJoystickTheInputAxesDriveTheHero) {
+    engine::Input& input = app::AddInputService(world());
+    MakeHero({0, 0, 0});
+    input.InjectAxis(engine::InputAxis::Vertical, 1.0f);
+    Frames(60);
+    EXPECT_NEAR(At().z, 25.0f, 1.0f);
+    input.InjectAxis(engine::InputAxis::Vertical, 0.0f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 0.0f);
+}
+
+}  // namespace
