@@ -2,6 +2,7 @@
 
 #include "heroes/anim_ctrl.h"
 #include "heroes/player_event.h"
+#include "heroes/player_move.h"
 #include "heroes/player_move_ctrl.h"
 #include "heroes/random_appearance.h"
 
@@ -14,4 +15,5 @@ void RegisterHeroComponents(engine::Registry& registry) {
     registry.Register<ChangeSkin>();
     registry.Register<ChangeMaterial>();
     registry.Register<PlayerMoveCtrl>();
+    registry.Register<PlayerMove>();
 }

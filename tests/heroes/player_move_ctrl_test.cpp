@@ -1,6 +1,7 @@
 // The modular hero on foot in a small scene: a ground slab, a hero with a capsule controller,
 // a body and the brute's animator, driven by joystick reports (or the input's axes).
 #include "heroes/player_move_ctrl.h"
+#include "heroes/player_move.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,80 @@ TEST_F(HeroOnFoot, WithoutAJoystickTheInputAxesDriveTheHero) {
     input.InjectAxis(engine::InputAxis::Vertical, 0.0f);
     Frames(2);
     EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The HUD-driven hero: PlayerMove on the same kind of hero.
+class HudHeroOnFoot : public HeroOnFoot {
+  protected:
+    void MakeHudHero(glm::vec3 position) {
+        camera = world().CreateObject("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->Transform().SetPosition({0, 3, -6});
+        camera->AddComponent<engine::Camera>();
+        hero = world().CreateObject("Hero");
+        hero->Transform().SetPosition(position);
+        hero->AddComponent<engine::CharacterController>()->center = {0, 1, 0};
+        body = hero->AddComponent<engine::Rigidbody>();
+        engine::Animator* rig = AnimatedRig("Model", "Hulk");
+        rig->Object().Transform().SetParent(&hero->Transform(), false);
+        animator = rig;
+        hud = hero->AddComponent<PlayerMove>();
+        Frames();
+    }
+    void Push(glm::vec2 stick, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            hud->OnJoystickMove(stick);
+            Frames();
+        }
+    }
+    PlayerMove* hud = nullptr;
+};
+
+TEST_F(HudHeroOnFoot, StartsTheGameAndWalksOnAStickHeldOnOneAxis) {
+    Vars().playerConfig.HP = 1;
+    MakeHudHero({0, 0, 0});
+    EXPECT_EQ(Vars().playerConfig.HP, Vars().playerConfig.defcultHP) << "InitGame when created";
+    EXPECT_EQ(manager->Player(), hero);
+    EXPECT_EQ(hud->playerAnim.Get(), animator);
+    Push({0, 1}, 60);
+    EXPECT_NEAR(At().z, 25.0f, 1.0f) << "(0, 1) from the keys walks straight ahead";
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1.0f);
+    hud->lockMove = true;
+    Push({0, 1}, 10);
+    EXPECT_NEAR(At().z, 25.0f, 1.0f) << "locked: no move";
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), -2.0f);
+}
+
+TEST_F(HudHeroOnFoot, FlightClimbsAtOneRateAndStopsSinkingNearItsFloor) {
+    engine::SceneObject* floor = world().CreateObject("Floor");
+    floor->SetLayer(7);
+    floor->Transform().SetPosition({0, -0.5f, 0});
+    auto* box = floor->AddComponent<engine::BoxCollider>();
+    box->size = {400, 1, 400};
+    engine::PhysicsWorld::Of(world()).Add(*box);
+    MakeHudHero({0, 1, 0});
+    hud->MoveFly(-1);
+    EXPECT_EQ(hud->flayY, 0.0f) << "1 unit over the flight floor: no sinking";
+    hud->MoveFly(1);
+    EXPECT_EQ(hud->flayY, 1.0f);
+    hud->isFly = true;
+    const float start = At().y;
+    Push({0, 0}, 60);
+    // 5 x speed x speed x speedDefcult per 60 frames' tuning: 10.4 units in a second.
+    EXPECT_NEAR(At().y - start, 5.0f * 5 * 5 * 5 / 60.0f, 0.5f);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 2.0f);
+
+    hud->OnFitFlyClick();
+    EXPECT_TRUE(manager->IsFly());
+    const float before = hero->Transform().LocalPosition().y;
+    Frames(20);
+    EXPECT_NEAR(hero->Transform().LocalPosition().y - before, 1.0f, 0.05f) << "taking off";
+    hud->OnFitFlyClick();
+    EXPECT_FALSE(manager->IsFly());
 }
 
 }  // namespace
