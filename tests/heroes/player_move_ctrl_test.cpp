@@ -1,6 +1,7 @@
 // The modular hero on foot in a small scene: a ground slab, a hero with a capsule controller,
 // a body and the brute's animator, driven by joystick reports (or the input's axes).
 #include "heroes/player_move_ctrl.h"
+#include "heroes/player_event.h"
 #include "heroes/player_move.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,40 @@ TEST_F(HudHeroOnFoot, FlightClimbsAtOneRateAndStopsSinkingNearItsFloor) {
     EXPECT_NEAR(hero->Transform().LocalPosition().y - before, 1.0f, 0.05f) << "taking off";
     hud->OnFitFlyClick();
     EXPECT_FALSE(manager->IsFly());
+}
+
+}  // namespace
+
+namespace {
+
+// Records the "TriggerEnter" messages that reach the hero's parent.
+class TriggerProbe : public engine::Component {
+  public:
+    std::vector<std::string> entered;
+    void TriggerEnter(engine::SceneObject* other) { entered.push_back(other->Name()); }
+    static void Describe(engine::TypeBuilder<TriggerProbe>& t) {
+        t.Name("HeroTest.TriggerProbe").Method("TriggerEnter", &TriggerProbe::TriggerEnter);
+    }
+};
+
+TEST_F(HeroOnFoot, ACollapsibleBuildingInTheHerosTriggerIsPassedToItsParent) {
+    engine::Registry::Global().Register<TriggerProbe>();
+    engine::SceneObject* root = world().CreateObject("HeroRoot");
+    auto* probe = root->AddComponent<TriggerProbe>();
+    engine::SceneObject* self = world().CreateObject("Hero");
+    self->Transform().SetParent(&root->Transform());
+    self->Transform().SetPosition({0, 1, 0});
+    self->AddComponent<PlayerEvent>();
+    self->AddComponent<engine::SphereCollider>()->isTrigger = true;
+    self->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    for (const char* tag : {"BuildingCanDestory", "Building"}) {
+        engine::SceneObject* building = world().CreateObject(std::string(tag) + "Block");
+        building->SetTag(tag);
+        building->Transform().SetPosition({0, 1, 0});
+        building->AddComponent<engine::BoxCollider>();
+    }
+    Frames(3);
+    EXPECT_EQ(probe->entered, std::vector<std::string>{"BuildingCanDestoryBlock"});
 }
 
 }  // namespace
