@@ -1,6 +1,7 @@
 #include "heroes/hero_components.h"
 
 #include "heroes/anim_ctrl.h"
+#include "heroes/hero_spawn.h"
 #include "heroes/player_event.h"
 #include "heroes/player_move.h"
 #include "heroes/player_move_ctrl.h"
@@ -16,4 +17,5 @@ void RegisterHeroComponents(engine::Registry& registry) {
     registry.Register<ChangeMaterial>();
     registry.Register<PlayerMoveCtrl>();
     registry.Register<PlayerMove>();
+    registry.Register<HeroSpawn>();
 }

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 std::optional<app::AppOptions> Parse(std::vector<std::string> args, std::string* error = nullptr) {
@@ -150,6 +152,37 @@ TEST(Executable, AScriptAndSeedGiveTheSameTraceAndABadEventStopsTheRun) {
     EXPECT_NE(messages.find("bad.json: event 1 "), std::string::npos) << messages;
     EXPECT_NE(messages.find(R"(unknown phase "tap")"), std::string::npos) << messages;
     EXPECT_EQ(messages.find("herocity: scene"), std::string::npos) << "no run, no summary";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Executable, AScriptedKeyWalksTheHeroAsTheTraceShows) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("herocity-walk-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "walk.json") << R"([{"t": 0, "key": "w", "down": true},
+        {"t": 2, "key": "w", "down": false}, {"t": 2, "key": "d", "down": true}])";
+    for (const char* hero : {"brute", "brute-modular"}) {
+        std::string out;
+        ASSERT_EQ(
+            RunGame("--headless --scene HeroTest --seconds 3 --seed 2 --hero " + std::string(hero) +
+                        " --script " + (dir / "walk.json").string() + " --trace " +
+                        (dir / "t.jsonl").string() + " --data-dir " + (dir / "data").string(),
+                    out),
+            0)
+            << hero;
+        std::ifstream in(dir / "t.jsonl");
+        std::vector<nlohmann::json> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
+        ASSERT_EQ(lines.size(), 3u) << hero;
+        const auto at = [&](size_t i, const char* axis) {
+            return lines[i]["hero"][axis].get<double>();
+        };
+        EXPECT_GT(at(1, "z"), at(0, "z") + 5) << hero << ": w walks forward";
+        EXPECT_NEAR(at(1, "x"), 0, 0.01) << hero;
+        EXPECT_GT(at(2, "x"), at(1, "x") + 5) << hero << ": then d walks right";
+        EXPECT_NEAR(at(2, "y"), 0, 0.1) << hero << ": on the ground";
+    }
     std::filesystem::remove_all(dir);
 }
 
