@@ -8,6 +8,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/file_io.h"
+#include "platform/ui/rect_transform.h"
 
 namespace app {
 namespace {
@@ -229,9 +230,11 @@ std::optional<std::vector<ScriptEvent>> LoadInputScript(const std::string& file,
     return events;
 }
 
-std::optional<glm::vec2> WidgetScreenCentre(engine::World&, engine::SceneObject&) {
-    // Widgets have no screen rects yet; the UI service answers this once it exists.
-    return std::nullopt;
+std::optional<glm::vec2> WidgetScreenCentre(engine::SceneObject& widget) {
+    const auto* rect = widget.GetComponent<engine::ui::RectTransform>();
+    if (!rect) return std::nullopt;
+    const glm::vec4 bounds = rect->ScreenBounds();  // as the canvas laid it out last
+    return glm::vec2(bounds.x + 0.5f * bounds.z, bounds.y + 0.5f * bounds.w);
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
@@ -276,13 +279,10 @@ bool ScriptPlayer::PlayOne(engine::World& world, engine::Input& input, const Scr
                         world.SceneName();
                 return false;
             }
-            const std::optional<glm::vec2> centre = WidgetScreenCentre(world, *widget);
+            const std::optional<glm::vec2> centre = WidgetScreenCentre(*widget);
             if (!centre) {
-                engine::Log::Warn(
-                    "input script: \"{}\" not clicked: clicks need the UI service's widget "
-                    "rects, which this build does not have",
-                    event.path);
-                return true;
+                error = "\"" + event.path + "\" is not a widget (it has no UI.RectTransform)";
+                return false;
             }
             input.InjectTouch(kClickTouchId, engine::TouchPhase::Began, *centre);
             input.InjectTouch(kClickTouchId, engine::TouchPhase::Ended, *centre);

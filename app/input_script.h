@@ -48,16 +48,16 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(std::string_view text, 
 std::optional<std::vector<ScriptEvent>> LoadInputScript(const std::string& file,
                                                         std::string& error);
 
-/// Where a click lands: the centre of the widget's rect on the screen, in pixels from the
-/// bottom-left; nothing when the object has no screen rect.
-std::optional<glm::vec2> WidgetScreenCentre(engine::World& world, engine::SceneObject& widget);
+/// Where a click lands: the centre of the widget's rect on the screen as last laid out, in
+/// pixels from the bottom-left; nothing when the object is not a widget.
+std::optional<glm::vec2> WidgetScreenCentre(engine::SceneObject& widget);
 
 /// Plays a script's events into an input service as game time passes.
 class ScriptPlayer {
   public:
     explicit ScriptPlayer(std::vector<ScriptEvent> events);
     /// Injects every event due by `time` (seconds since the start). False, with `error` set,
-    /// when an event cannot be played (a click on an object the scene does not have).
+    /// when an event cannot be played (a click on an object the scene lacks or on no widget).
     bool Play(engine::World& world, engine::Input& input, double time, std::string& error);
     /// True once every event has been played.
     bool Finished() const { return next_ >= events_.size(); }

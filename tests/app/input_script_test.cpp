@@ -6,6 +6,8 @@
 
 #include "app/frame_driver.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/selectable.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace {
 
@@ -143,16 +145,45 @@ TEST_F(ScriptedFrames, EventsReachTheInputInTheFirstFrameAtOrAfterTheirTime) {
     EXPECT_FALSE(failed);
 }
 
-TEST_F(ScriptedFrames, AClickOnAnObjectTheSceneLacksStopsTheScript) {
-    Load(R"([{"t": 0, "click": "Canvas/Here"}, {"t": 0.1, "click": "Canvas/Gone"}])");
-    world.CreateObject("Here")->Transform().SetParent(&world.CreateObject("Canvas")->Transform());
-    Frame();
-    EXPECT_FALSE(failed) << "found: it waits for the UI service's rects";
-    for (int i = 0; i < 10; ++i) Frame();
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(playError,
-              "input script event 1: no active object \"Canvas/Gone\" to click in scene " +
-                  world.SceneName());
+// A click touches the centre of the widget's rect: a button there is clicked.
+class ScriptedClicks : public uitest::UiTest {
+  protected:
+    // Frames with the script fed as the game loop feeds it; false once it failed.
+    bool Play(app::ScriptPlayer& player, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            input().BeginFrame();
+            if (!player.Play(world(), input(), time, error)) return false;
+            input().Update(1.0f / 60.0f);
+            world().Step(1.0f / 60.0f);
+            time += 1.0 / 60.0;
+        }
+        return true;
+    }
+    double time = 0;
+    std::string error;
+};
+
+TEST_F(ScriptedClicks, AClickPressesTheWidgetAndAMissingOrPlainObjectStopsTheScript) {
+    engine::SceneObject* widget = Widget(nullptr, "PlayBtn", {200, 100}, {300, -200});
+    int clicks = 0;
+    widget->AddComponent<engine::ui::Button>()->onClick.AddListener([&] { ++clicks; });
+    world().CreateObject("Plain")->Transform().SetParent(&canvasObject()->Transform());
+    std::string parseError;
+    auto events = app::ParseInputScript(
+        R"([{"t": 0.1, "click": "Canvas/PlayBtn"}, {"t": 0.5, "click": "Canvas/Gone"}])",
+        parseError);
+    ASSERT_TRUE(events) << parseError;
+    app::ScriptPlayer player(std::move(*events));
+    EXPECT_TRUE(Play(player, 20));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(Play(player, 30));
+    EXPECT_EQ(error, "input script event 1: no active object \"Canvas/Gone\" to click in scene " +
+                         world().SceneName());
+
+    events = app::ParseInputScript(R"([{"t": 0, "click": "Canvas/Plain"}])", parseError);
+    app::ScriptPlayer plain(std::move(*events));
+    EXPECT_FALSE(Play(plain, 1));
+    EXPECT_NE(error.find("\"Canvas/Plain\" is not a widget"), std::string::npos) << error;
 }
 
 }  // namespace
