@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/components/camera.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/joystick.h"
 
 namespace {
 
@@ -49,6 +50,15 @@ void PlayerMove::Start() {
         body->constraints = kUprightInY;
     }
     StartRoutine(LookAudio());
+    if (engine::ui::Joystick* stick = joystick.Get()) {
+        subscription_ = stick->Subscribe([this](glm::vec2 input) { OnJoystickMove(input); });
+    }
+}
+
+void PlayerMove::OnDestroy() {
+    if (engine::ui::Joystick* stick = joystick.Get(); stick && subscription_) {
+        stick->Unsubscribe(subscription_);
+    }
 }
 
 void PlayerMove::Update() {

@@ -12,6 +12,9 @@
 #include "platform/physics/physics_types.h"
 
 namespace engine {
+namespace ui {
+class Joystick;
+}  // namespace ui
 class Animator;
 class CharacterController;
 class Rigidbody;
@@ -28,7 +31,7 @@ class PlayerMove : public engine::Component {
     /// Speed multiplier.
     float speedDefcult = 5;
     /// The movement joystick.
-    engine::Handle<engine::SceneObject> joystick;
+    engine::Handle<engine::ui::Joystick> joystick;
     /// Base move speed; also scales vertical flight.
     float speed = 5;
     /// Camera forward flattened and normalised, and the move of the last input.
@@ -68,6 +71,7 @@ class PlayerMove : public engine::Component {
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
     static void Describe(engine::TypeBuilder<PlayerMove>& t);
 
@@ -77,5 +81,6 @@ class PlayerMove : public engine::Component {
     engine::Routine LookAudio();
 
     engine::Transform* camera_ = nullptr;
+    int subscription_ = 0;                  // the joystick report, while subscribed
     std::vector<engine::RaycastHit> hits_;  // reused by MoveFly
 };

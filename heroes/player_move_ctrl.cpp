@@ -15,6 +15,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/components/camera.h"
+#include "platform/ui/joystick.h"
 
 namespace {
 
@@ -54,6 +55,15 @@ void PlayerMoveCtrl::Start() {
     if (engine::Rigidbody* body = m_rigidbody.Get()) {
         body->useGravity = false;
         body->constraints = kUprightInY;
+    }
+    if (engine::ui::Joystick* stick = joystick.Get()) {
+        subscription_ = stick->Subscribe([this](glm::vec2 input) { OnJoystickMove(input); });
+    }
+}
+
+void PlayerMoveCtrl::OnDestroy() {
+    if (engine::ui::Joystick* stick = joystick.Get(); stick && subscription_) {
+        stick->Unsubscribe(subscription_);
     }
 }
 

@@ -13,6 +13,9 @@
 #include "platform/physics/physics_types.h"
 
 namespace engine {
+namespace ui {
+class Joystick;
+}  // namespace ui
 class CharacterController;
 class Rigidbody;
 }  // namespace engine
@@ -32,7 +35,7 @@ class PlayerMoveCtrl : public engine::Component {
     /// Speed multiplier; the flying hero's driver rewrites it (3 or 1.5).
     float speedUp = 5;
     /// The movement joystick: the object named "JoystickMove".
-    engine::Handle<engine::SceneObject> joystick;
+    engine::Handle<engine::ui::Joystick> joystick;
     /// Base move speed.
     float speed = 5;
     /// Camera forward flattened and normalised (last input).
@@ -79,6 +82,7 @@ class PlayerMoveCtrl : public engine::Component {
     void OffFire() {}
 
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
     void FixedUpdate() override;
     static void Describe(engine::TypeBuilder<PlayerMoveCtrl>& t);
@@ -91,6 +95,7 @@ class PlayerMoveCtrl : public engine::Component {
     engine::Routine LookAudio();
 
     engine::Transform* camera_ = nullptr;
+    int subscription_ = 0;                        // the joystick report, while subscribed
     engine::Handle<BaseAnimCtrl> anim_;           // the driver of playerType
     std::vector<engine::RaycastHit> groundHits_;  // reused every physics step
 };

@@ -16,6 +16,8 @@
 #include "platform/physics/register_physics_components.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/components/camera.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/heroes/hero_fixture.h"
 
 namespace {
@@ -132,6 +134,18 @@ TEST_F(HeroOnFoot, AFallIsClampedBelowMinus135) {
     EXPECT_TRUE(move->fallDown);
     EXPECT_NEAR(body->Velocity().y, -130.0f, 0.5f);
     EXPECT_NEAR(body->Velocity().x, 0.0f, 1e-4f);
+}
+
+TEST_F(HeroOnFoot, TheMovementJoystickDrivesTheHeroOncePerFrame) {
+    engine::Input& input = app::AddInputService(world());
+    engine::SceneObject* stick = world().CreateObject("JoystickMove");
+    stick->AddComponent<engine::ui::RectTransform>();
+    auto* joystick = stick->AddComponent<engine::ui::Joystick>();
+    MakeHero({0, 0, 0});
+    ASSERT_EQ(move->joystick.Get(), joystick);
+    input.InjectAxis(engine::InputAxis::Vertical, 1.0f);  // the untouched stick follows the axes
+    Frames(60);
+    EXPECT_NEAR(At().z, 25.0f, 1.0f) << "one move step a frame, from the joystick's report";
 }
 
 TEST_F(HeroOnFoot, WithoutAJoystickTheInputAxesDriveTheHero) {
