@@ -1,18 +1,14 @@
 #include "heroes/player_move.h"
 
-#include "ads/ads_bridge.h"
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
-#include "core/pos_swich.h"
+#include "heroes/hero_motion.h"
 #include "heroes/move_rules.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/input/input.hpp"
 #include "platform/physics/character_controller.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/components/camera.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/joystick.h"
 
@@ -20,8 +16,6 @@ namespace {
 
 using BaseMonoManager::GameManager;
 
-// Frozen X and Z position and every rotation: physics moves the hero's body in Y only.
-constexpr int kUprightInY = 122;
 // The flying hero's ground for its height floor.
 constexpr int kFlightFloorLayer = 7;
 // Within this height over that ground a flying hero cannot sink.
@@ -44,12 +38,9 @@ void PlayerMove::Start() {
     playerAnim = Object().GetComponentInChildren<engine::Animator>();
     BaseMonoManager::AudioManager::Instance()->PlayBgAudio(SoundType::BG);
     GameManager::Instance()->SetPlayer(&Object());
-    if (engine::Camera* main = engine::Camera::Main()) camera_ = &main->Transform();
-    if (engine::Rigidbody* body = m_rigidbody.Get()) {
-        body->useGravity = false;
-        body->constraints = kUprightInY;
-    }
-    StartRoutine(LookAudio());
+    camera_ = HeroMotion::MainCamera();
+    HeroMotion::MakeUpright(m_rigidbody.Get());
+    StartRoutine(HeroMotion::AdTimer(isShiPin, 1));
     if (engine::ui::Joystick* stick = joystick.Get()) {
         subscription_ = stick->Subscribe([this](glm::vec2 input) { OnJoystickMove(input); });
     }
@@ -64,9 +55,8 @@ void PlayerMove::OnDestroy() {
 void PlayerMove::Update() {
     if (joystick) return;
     // The movement joystick reports each frame; the named axes stand in for a scene without.
-    if (engine::Input* input = GetWorld().GetService<engine::Input>()) {
-        OnJoystickMove({input->GetAxis(engine::InputAxis::Horizontal),
-                        input->GetAxis(engine::InputAxis::Vertical)});
+    if (std::optional<glm::vec2> report = HeroMotion::AxesReport(GetWorld())) {
+        OnJoystickMove(*report);
     }
 }
 
@@ -82,10 +72,8 @@ void PlayerMove::OnJoystickMove(glm::vec2 input) {
     state.flayY = flayY;
     state.speed = speed;
     state.heroUp = Transform().Up();
-    const HeroMove::MoveAxes axes =
-        camera_ ? HeroMove::MoveAxes::Camera(camera_->Forward(), camera_->Right(), camera_->Up())
-                : HeroMove::MoveAxes{};
-    const HeroMove::PlayerStep step = HeroMove::PlayerMoveStep(input, state, axes);
+    const HeroMove::PlayerStep step =
+        HeroMove::PlayerMoveStep(input, state, HeroMotion::AxesOf(camera_));
     m_Move = step.move;
     SetAnim("MoveDir", step.moveDir);
     SetAnim("Speed", step.speedParam);
@@ -96,7 +84,7 @@ void PlayerMove::OnJoystickMove(glm::vec2 input) {
             euler.x = 0;
             Transform().SetLocalEulerAngles(euler);
         }
-        if (driving) SetMechSpeed(0);
+        if (driving) HeroMotion::SetMechSpeed(0);
         return;
     }
     if (camera_) {
@@ -104,29 +92,20 @@ void PlayerMove::OnJoystickMove(glm::vec2 input) {
         _cameraRight = camera_->Right();
         m_CamForward = step.camForward;
     }
-    auto turn = [this](const glm::vec3& direction) {
-        glm::vec3 euler = Transform().EulerAngles();
-        euler.y = Tools::PosSwich::YawOf(direction, euler.y);
-        Transform().SetEulerAngles(euler);
-    };
-    if (step.face) turn(*step.face);
+    if (step.face) HeroMotion::TurnToward(Transform(), *step.face);
     if (step.faceCameraPoint && camera_) {
-        turn(camera_->Position() + camera_->Forward() * 100.0f - Transform().Position());
+        HeroMotion::TurnToward(Transform(), camera_->Position() + camera_->Forward() * 100.0f -
+                                                Transform().Position());
     }
     if (mover) mover->Move(m_Move * speed * speedDefcult * engine::Time::DeltaTime());
-    if (driving) SetMechSpeed(1);
+    if (driving) HeroMotion::SetMechSpeed(1);
 }
 
 void PlayerMove::MoveFly(float h) {
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(GetWorld());
-    physics.RaycastAll(Transform().Position(), {0.0f, -1.0f, 0.0f}, hits_,
-                       engine::kInfiniteDistance, engine::LayerMask::Only(kFlightFloorLayer),
-                       engine::QueryTriggers::Ignore);
-    for (const engine::RaycastHit& hit : hits_) {
-        if (!hit.collider || &hit.collider->Object() == &Object()) continue;
-        if (hit.distance < kFlightFloor && h < 0) h = 0;
-        break;
-    }
+    const engine::RaycastHit* floor =
+        HeroMotion::HitBelow(GetWorld(), Object(), Transform().Position(),
+                             engine::LayerMask::Only(kFlightFloorLayer), hits_);
+    if (floor && floor->distance < kFlightFloor && h < 0) h = 0;
     flayY = h;
 }
 
@@ -150,26 +129,6 @@ void PlayerMove::IsFire() {
 
 void PlayerMove::SetAnim(const char* name, float value) {
     if (engine::Animator* animator = playerAnim.Get()) animator->SetFloat(name, value);
-}
-
-void PlayerMove::SetMechSpeed(int value) {
-    engine::SceneObject* mech = GameManager::Instance()->IS.Get();
-    if (!mech) return;
-    if (auto* animator = mech->GetComponentInChildren<engine::Animator>()) {
-        animator->SetInteger("Speed", value);
-    }
-}
-
-engine::Routine PlayerMove::LookAudio() {
-    while (true) {
-        co_await engine::Wait(60.0f);
-        if (isShiPin) {
-            isShiPin = false;
-            auto& achievements = GameManager::Instance()->Vars().achievementInfos;
-            if (achievements.size() > 1) achievements[1].isFinish = true;
-        }
-        AdsBridge::Instance()->ADSInterstitialShow("无");
-    }
 }
 
 void PlayerMove::Describe(engine::TypeBuilder<PlayerMove>& t) {

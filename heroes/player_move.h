@@ -76,9 +76,7 @@ class PlayerMove : public engine::Component {
     static void Describe(engine::TypeBuilder<PlayerMove>& t);
 
   private:
-    void SetMechSpeed(int value);
     void SetAnim(const char* name, float value);
-    engine::Routine LookAudio();
 
     engine::Transform* camera_ = nullptr;
     int subscription_ = 0;                  // the joystick report, while subscribed

@@ -1,28 +1,20 @@
 #include "heroes/player_move_ctrl.h"
 
-#include <glm/geometric.hpp>
-
-#include "ads/ads_bridge.h"
 #include "core/game_manager.h"
-#include "core/pos_swich.h"
 #include "heroes/anim_ctrl.h"
+#include "heroes/hero_motion.h"
 #include "heroes/move_rules.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/input/input.hpp"
 #include "platform/physics/character_controller.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/components/camera.h"
 #include "platform/ui/joystick.h"
 
 namespace {
 
 using BaseMonoManager::GameManager;
 
-// Frozen X and Z position and every rotation: physics moves the hero's body in Y only.
-constexpr int kUprightInY = 122;
 // Walls and web targets: the ground probe looks through them.
 constexpr int kWallLayer = 8;
 // The ground probe starts this far above the hero's feet, so that ground right under them
@@ -38,9 +30,9 @@ void DescribeEnum(engine::EnumBuilder<PlayerMoveCtrl::PlayerType>& e) {
 }
 
 void PlayerMoveCtrl::Start() {
-    StartRoutine(LookAudio());
+    StartRoutine(HeroMotion::AdTimer(isShiPin, -1));
     GameManager::Instance()->SetPlayer(&Object());
-    if (engine::Camera* main = engine::Camera::Main()) camera_ = &main->Transform();
+    camera_ = HeroMotion::MainCamera();
     switch (playerType) {
         case PlayerType::HULK:
             anim_ = Object().GetComponentInChildren<HulkAnimCtrl>();
@@ -52,10 +44,7 @@ void PlayerMoveCtrl::Start() {
             anim_ = Object().GetComponentInChildren<SprieAnimCtrl>();
             break;
     }
-    if (engine::Rigidbody* body = m_rigidbody.Get()) {
-        body->useGravity = false;
-        body->constraints = kUprightInY;
-    }
+    HeroMotion::MakeUpright(m_rigidbody.Get());
     if (engine::ui::Joystick* stick = joystick.Get()) {
         subscription_ = stick->Subscribe([this](glm::vec2 input) { OnJoystickMove(input); });
     }
@@ -76,9 +65,8 @@ void PlayerMoveCtrl::Update() {
     }
     // The movement joystick reports each frame; the named axes stand in for a scene without.
     if (!joystick) {
-        if (engine::Input* input = GetWorld().GetService<engine::Input>()) {
-            OnJoystickMove({input->GetAxis(engine::InputAxis::Horizontal),
-                            input->GetAxis(engine::InputAxis::Vertical)});
+        if (std::optional<glm::vec2> report = HeroMotion::AxesReport(GetWorld())) {
+            OnJoystickMove(*report);
         }
     }
 }
@@ -90,7 +78,7 @@ void PlayerMoveCtrl::OnJoystickMove(glm::vec2 input) {
     if ((fallDown || manager->Isdrive()) && zero) {
         if (mover) mover->SetEnabled(false);
         ChangeAnim(0, 0);
-        if (manager->Isdrive()) SetMechSpeed(0);
+        if (manager->Isdrive()) HeroMotion::SetMechSpeed(0);
         return;
     }
     if (manager->GamePause()) input = glm::vec2(0.0f);
@@ -102,10 +90,8 @@ void PlayerMoveCtrl::OnJoystickMove(glm::vec2 input) {
     state.isFlyCruises = isFlyCruises;
     state.isFlyCruisesSpeed = isFlyCruisesSpeed;
     state.isLoackEnemy = manager->isLoackEnemy;
-    const HeroMove::MoveAxes axes =
-        camera_ ? HeroMove::MoveAxes::Camera(camera_->Forward(), camera_->Right(), camera_->Up())
-                : HeroMove::MoveAxes{};
-    const HeroMove::CtrlStep step = HeroMove::PlayerMoveCtrlStep(input, state, axes);
+    const HeroMove::CtrlStep step =
+        HeroMove::PlayerMoveCtrlStep(input, state, HeroMotion::AxesOf(camera_));
     m_Move = step.move;
     if (!step.hasInput) {
         if (playerType == PlayerType::HULK) SetLayerWeights(0, 1);
@@ -122,9 +108,9 @@ void PlayerMoveCtrl::OnJoystickMove(glm::vec2 input) {
     const bool driving = manager->Isdrive();
     if (step.level == 2) {
         ChangeAnim(2, step.dir);
-        if (driving) SetMechSpeed(2);
+        if (driving) HeroMotion::SetMechSpeed(2);
     } else {
-        if (driving) SetMechSpeed(1);
+        if (driving) HeroMotion::SetMechSpeed(1);
         ChangeAnim(1, step.dir);
     }
     if (camera_) {
@@ -132,7 +118,7 @@ void PlayerMoveCtrl::OnJoystickMove(glm::vec2 input) {
         _cameraRight = camera_->Right();
         m_CamForward = step.camForward;
     }
-    if (step.face && !isClimbing && !driving) TurnToward(*step.face);
+    if (step.face && !isClimbing && !driving) HeroMotion::TurnToward(Transform(), *step.face);
     if (!isClimbing && mover) mover->Move(m_Move * speed * speedUp * engine::Time::DeltaTime());
     if (playerType == PlayerType::HULK) SetLayerWeights(1, 0);
 }
@@ -175,19 +161,9 @@ void PlayerMoveCtrl::FallDown() {
         fallDownAnim = true;
         return;
     }
-    const glm::vec3 feet = Transform().Position();
-    const glm::vec3 origin = feet + glm::vec3(0.0f, kProbeLift, 0.0f);
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(GetWorld());
-    physics.RaycastAll(origin, {0.0f, -1.0f, 0.0f}, groundHits_, engine::kInfiniteDistance,
-                       engine::LayerMask::AllExcept(kWallLayer), engine::QueryTriggers::Ignore);
-    const engine::RaycastHit* ground = nullptr;
-    for (const engine::RaycastHit& hit : groundHits_) {
-        // The hero's own capsule is not its ground.
-        if (hit.collider && &hit.collider->Object() != &Object()) {
-            ground = &hit;
-            break;
-        }
-    }
+    const glm::vec3 origin = Transform().Position() + glm::vec3(0.0f, kProbeLift, 0.0f);
+    const engine::RaycastHit* ground = HeroMotion::HitBelow(
+        GetWorld(), Object(), origin, engine::LayerMask::AllExcept(kWallLayer), groundHits_);
     if (!ground) return;
     const float distance = ground->distance - kProbeLift;
     switch (HeroMove::KeepOnGround(distance)) {
@@ -222,32 +198,10 @@ void PlayerMoveCtrl::IsFire() {
     }
 }
 
-void PlayerMoveCtrl::SetMechSpeed(int value) {
-    engine::SceneObject* mech = GameManager::Instance()->IS.Get();
-    if (!mech) return;
-    if (auto* animator = mech->GetComponentInChildren<engine::Animator>()) {
-        animator->SetInteger("Speed", value);
-    }
-}
-
 void PlayerMoveCtrl::SetLayerWeights(float layer1, float layer2) {
     if (BaseAnimCtrl* anim = anim_.Get()) {
         anim->SetLayerWeight(1, layer1);
         anim->SetLayerWeight(2, layer2);
-    }
-}
-
-void PlayerMoveCtrl::TurnToward(const glm::vec3& direction) {
-    glm::vec3 euler = Transform().EulerAngles();
-    euler.y = Tools::PosSwich::YawOf(direction, euler.y);
-    Transform().SetEulerAngles(euler);
-}
-
-engine::Routine PlayerMoveCtrl::LookAudio() {
-    while (true) {
-        co_await engine::Wait(60.0f);
-        isShiPin = false;
-        AdsBridge::Instance()->ADSInterstitialShow("无");
     }
 }
 

@@ -89,10 +89,7 @@ class PlayerMoveCtrl : public engine::Component {
 
   private:
     void FallDown();
-    void SetMechSpeed(int value);
     void SetLayerWeights(float layer1, float layer2);
-    void TurnToward(const glm::vec3& direction);
-    engine::Routine LookAudio();
 
     engine::Transform* camera_ = nullptr;
     int subscription_ = 0;                        // the joystick report, while subscribed
