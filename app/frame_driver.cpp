@@ -16,6 +16,7 @@ bool HeadlessDriver::BeginFrame(engine::World& world, float& dt) {
     // No events arrive without a window; injected input still goes through the same frame.
     if (engine::Input* input = world.GetService<engine::Input>()) {
         input->BeginFrame();
+        FeedInput(*input);
         input->Update(dt);
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include "app/options.h"
 
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -15,6 +16,9 @@ namespace app {
 
 class FrameDriver {
   public:
+    /// Injects input into a frame (an input script).
+    using InputFeed = std::function<void(engine::Input& input)>;
+
     virtual ~FrameDriver() = default;
     /// Prepares a frame (events, input); false when the game should end (window closed).
     virtual bool BeginFrame(engine::World& world, float& dt) = 0;
@@ -25,6 +29,17 @@ class FrameDriver {
         (void)world;
         return true;
     }
+    /// Runs `feed` in every frame after the devices' reports and before the input advances,
+    /// so injected input reaches the frame exactly as a player's does.
+    void SetInputFeed(InputFeed feed) { feed_ = std::move(feed); }
+
+  protected:
+    void FeedInput(engine::Input& input) {
+        if (feed_) feed_(input);
+    }
+
+  private:
+    InputFeed feed_;
 };
 
 /// Fixed 1/60 s frames, as fast as they compute.

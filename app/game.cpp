@@ -1,8 +1,12 @@
 #include "app/game.h"
 
 #include "app/frame_driver.h"
+#include "app/input_script.h"
 #include "app/register_game.h"
+#include "app/trace_writer.h"
 #include "core/manager_vars.hpp"
+#include "core/run_config.hpp"
+#include "core/trace_fields.h"
 #include "platform/ads/ads.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_service.h"
@@ -58,6 +62,34 @@ bool StartUpFailed(const engine::World& world, int renderErrorsBefore, const std
     return true;
 }
 
+// The script and trace a run asks for; false (reason logged) when either cannot be set up.
+struct RunRecording {
+    std::optional<ScriptPlayer> script;
+    TraceFields traceFields;
+    std::unique_ptr<TraceWriter> trace;
+
+    bool Open(const AppOptions& options) {
+        std::string error;
+        if (!options.script.empty()) {
+            std::optional<std::vector<ScriptEvent>> events = LoadInputScript(options.script, error);
+            if (!events) {
+                engine::Log::Error("{}", error);
+                return false;
+            }
+            script.emplace(std::move(*events));
+        }
+        if (!options.trace.empty()) {
+            RegisterTraceFields(traceFields);
+            trace = TraceWriter::Open(options.trace, traceFields, error);
+            if (!trace) {
+                engine::Log::Error("{}", error);
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
@@ -66,6 +98,9 @@ int RunGame(const AppOptions& options) {
     // Nobody can press the house ad's close button in a headless run.
     engine::SetAdViewer(
         options.ads.value_or(options.headless ? engine::AdViewer::Watch : engine::AdViewer::House));
+
+    RunRecording recording;
+    if (!recording.Open(options)) return 1;
 
     engine::World world;
     RegisterGameComponents(world.GetRegistry());
@@ -80,7 +115,9 @@ int RunGame(const AppOptions& options) {
     try {
         // Every scene shares the configuration asset: a broken one stops the game before any
         // scene reads it or stores a save built from it.
-        ManagerVars::GetManagerVars();
+        ManagerVars& vars = ManagerVars::GetManagerVars();
+        if (options.mode) vars.gameType = *options.mode;
+        RunConfig::Get().hero = options.hero;
         world.LoadSceneNow(options.scene);
     } catch (const engine::LoadError& e) {
         engine::Log::Error("{}", e.what());
@@ -97,17 +134,27 @@ int RunGame(const AppOptions& options) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     long frames = 0;
-    double elapsed = 0;
+    double elapsed = 0;  // game time since the start, in seconds
     bool startFailed = false;
+    bool scriptFailed = false;
+    if (recording.script) {
+        driver->SetInputFeed([&](engine::Input& input) {
+            std::string error;
+            if (scriptFailed || recording.script->Play(world, input, elapsed, error)) return;
+            engine::Log::Error("{}", error);
+            scriptFailed = true;
+        });
+    }
     while (!world.QuitRequested()) {
         if (options.frames >= 0 && frames >= options.frames) break;
         if (options.seconds >= 0 && elapsed + 1e-9 >= options.seconds) break;
         float dt = 0;
-        if (!driver->BeginFrame(world, dt)) break;
+        if (!driver->BeginFrame(world, dt) || scriptFailed) break;
         world.Step(dt);
         driver->EndFrame(world);
         ++frames;
         elapsed += dt;
+        if (recording.trace) recording.trace->AfterFrame(world, elapsed);
         if (g_stopRequested) world.Quit();
         // Shaders build when first drawn, so the first frame belongs to the start-up.
         if (frames == 1) {
@@ -135,6 +182,7 @@ int RunGame(const AppOptions& options) {
             "kept",
             prefs.FailedSaves(), prefs.FailedSaves() == 1 ? "" : "s", prefs.LastSaveError());
     }
+    if (scriptFailed) return 1;
     if (options.headless) {
         std::printf("herocity: scene %s, %ld frames, %zu live objects%s\n", scene.c_str(), frames,
                     live, agents.c_str());

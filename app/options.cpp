@@ -85,6 +85,21 @@ const std::vector<OptionSpec>& Table() {
              o.ads = engine::ParseAdViewer(v);
              return o.ads.has_value();
          }},
+        {"--mode", "free|mission|siege", "the mode of the main game (default: free roam)",
+         [](AppOptions& o, const std::string& v) {
+             o.mode = GameTypeByName(v);
+             return o.mode.has_value();
+         }},
+        {"--hero", "KIND", "the hero the game scene puts in the city (kinds below)",
+         [](AppOptions& o, const std::string& v) {
+             const std::optional<HeroKind> kind = HeroKindByName(v);
+             if (kind) o.hero = *kind;
+             return kind.has_value();
+         }},
+        {"--script", "FILE", "play timed input from a JSON file (format in the README)",
+         [](AppOptions& o, const std::string& v) { return !(o.script = v).empty(); }},
+        {"--trace", "FILE", "write a JSON line of the game's state per second of game time",
+         [](AppOptions& o, const std::string& v) { return !(o.trace = v).empty(); }},
         {"--print-save", "", "print the save archive of the data folder as JSON and exit",
          [](AppOptions& o, const std::string&) { return o.printSave = true; }},
         {"--screenshot", "FILE", "write the last frame drawn as a PNG file when the run ends",
@@ -153,6 +168,8 @@ std::string HelpText() {
         line.resize(width + 2, ' ');
         text += line + s.help + "\n";
     }
+    text += NameList("Hero kinds (--hero; also hulk = brute, iron = flying, sprite = web)",
+                     HeroKindNames());
     text += NameList("Key names (key bindings, input scripts)", engine::KeyNames());
     text += NameList("Game controller buttons", engine::GamepadButtonNames());
     return text;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_config.hpp"
 #include "platform/ads/ads.h"
 
 namespace app {
@@ -21,6 +22,10 @@ struct AppOptions {
     std::string assets;                   ///< "" = the compiled-in assets folder
     std::string screenshot;               ///< "" = none; else a PNG of the last frame drawn
     std::optional<engine::AdViewer> ads;  ///< the ad viewer; unset: house ad, headless watch
+    std::optional<GameType> mode;         ///< sets ManagerVars.gameType; unset: as authored
+    HeroKind hero = HeroKind::Brute;      ///< the hero the game scene spawns
+    std::string script;                   ///< "" = none; else timed input played (JSON)
+    std::string trace;                    ///< "" = none; else a JSON line of state per second
     bool help = false;
     bool printSave = false;  ///< print the restored save archive as JSON and exit
     std::string debugDraw;   ///< "" none; "physics" or "nav": the debug view at start

@@ -2,8 +2,10 @@
 
 #include "ads/ads_components.h"
 #include "core/core_components.h"
+#include "core/trace_fields.h"
 #include "data/data_components.h"
 #include "enemies/enemies_components.h"
+#include "heroes/hero_components.h"
 #include "modes/modes_components.h"
 #include "platform/anim/register_anim_components.h"
 #include "platform/audio/register_audio_components.h"
@@ -13,6 +15,7 @@
 #include "platform/testscenes/register_test_scene_components.h"
 #include "platform/ui/register_ui_components.h"
 #include "platform/vcam/register_vcam_components.h"
+#include "ui/loading_components.h"
 #include "ui/ui_components.h"
 
 // Each game folder adds its header and one call below, e.g.
@@ -27,6 +30,8 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterUiShellComponents(registry);
     RegisterEnemiesComponents(registry);
     RegisterModesComponents(registry);
+    RegisterHeroComponents(registry);
+    RegisterLoadingComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterVcamComponents(registry);
@@ -35,6 +40,10 @@ void RegisterGameComponents(engine::Registry& registry) {
     engine::RegisterNavComponents(registry);
     engine::RegisterTestSceneComponents(registry);
     engine::RegisterUiComponents(registry);
+}
+
+void RegisterTraceFields(TraceFields& fields) {
+    RegisterCoreTraceFields(fields);
 }
 
 }  // namespace app

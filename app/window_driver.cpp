@@ -56,7 +56,10 @@ class WindowDriver : public FrameDriver {
                  ? float(double(now - last_) / double(SDL_GetPerformanceFrequency()))
                  : kFixedFrame;
         last_ = now;
-        if (input) input->Update(dt);
+        if (input) {
+            FeedInput(*input);
+            input->Update(dt);
+        }
         return open;
     }
 

@@ -52,6 +52,7 @@ void GameManager::InitGame() {
     player.playerCirValue = 0;
     player.playerExp = 0;
     player.playerLv = 0;
+    kills_ = 0;
 }
 
 int GameManager::GetCoin() {
@@ -164,6 +165,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
         .Method("HPChange", &GameManager::HPChange)
         .Method("ExpChange", &GameManager::ExpChange)
         .Method("CirValeChange", &GameManager::CirValeChange)
+        .Method("AddKill", &GameManager::AddKill)
         .Method("NewSkillUnlock_Iron", &GameManager::NewSkillUnlock_Iron)
         .Method("NewSkillUnlock_Hulk", &GameManager::NewSkillUnlock_Hulk)
         .Method("SetAchive", &GameManager::SetAchive)

@@ -64,8 +64,12 @@ class GameManager : public BaseMonoManger<GameManager> {
     engine::SceneObject* Player() const { return player_.Get(); }
     void SetPlayer(engine::SceneObject* player) { player_ = player; }
 
-    /// Starts a game: mode from Vars, full HP, level, experience and crime back to 0.
+    /// Starts a game: mode from Vars, full HP, level, experience, crime and kills back to 0.
     void InitGame();
+    /// Enemies killed in this game.
+    int Kills() const { return kills_; }
+    /// Counts one killed enemy; called where an enemy's death pays its experience.
+    void AddKill() { ++kills_; }
     /// The coin balance.
     int GetCoin();
     /// Changes the balance; false (nothing changed) for a payment it cannot cover.
@@ -115,6 +119,7 @@ class GameManager : public BaseMonoManger<GameManager> {
     bool isLayzer_ = false;
     bool isdrive_ = false;
     bool isFly_ = false;
+    int kills_ = 0;
     ObjectRef player_;
 };
 

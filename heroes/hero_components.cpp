@@ -1,0 +1,21 @@
+#include "heroes/hero_components.h"
+
+#include "heroes/anim_ctrl.h"
+#include "heroes/hero_spawn.h"
+#include "heroes/player_event.h"
+#include "heroes/player_move.h"
+#include "heroes/player_move_ctrl.h"
+#include "heroes/random_appearance.h"
+
+void RegisterHeroComponents(engine::Registry& registry) {
+    registry.Register<HulkAnimCtrl>();
+    registry.Register<IRONAnimCtrl>();
+    registry.Register<SprieAnimCtrl>();
+    registry.Register<PlayerEvent>();
+    registry.Register<BaseMonoManager::Player::PlayerEvent>();
+    registry.Register<ChangeSkin>();
+    registry.Register<ChangeMaterial>();
+    registry.Register<PlayerMoveCtrl>();
+    registry.Register<PlayerMove>();
+    registry.Register<HeroSpawn>();
+}

@@ -1,0 +1,42 @@
+#include "heroes/hero_spawn.h"
+
+#include "core/run_config.hpp"
+#include "platform/engine/log.h"
+
+void HeroSpawn::Awake() {
+    const HeroKind kind = RunConfig::Get().hero;
+    const engine::TemplateRef* chosen = nullptr;
+    switch (kind) {
+        case HeroKind::Brute:
+            chosen = &brute;
+            break;
+        case HeroKind::ModularBrute:
+            chosen = &bruteModular;
+            break;
+        case HeroKind::Flying:
+            chosen = &flying;
+            break;
+        case HeroKind::Web:
+            chosen = &web;
+            break;
+        case HeroKind::Mech:
+            chosen = &mech;
+            break;
+    }
+    if (chosen->Empty()) {
+        engine::Log::Warn("{}: this scene has no {} hero; the brute comes instead", Object().Name(),
+                          HeroKindName(kind));
+        chosen = &brute;
+    }
+    hero_ = GetWorld().Instantiate(*chosen, Transform().Position(), Transform().Rotation());
+}
+
+void HeroSpawn::Describe(engine::TypeBuilder<HeroSpawn>& t) {
+    t.Name("HeroSpawn");
+    t.Field("brute", &HeroSpawn::brute)
+        .Required()
+        .Field("bruteModular", &HeroSpawn::bruteModular)
+        .Field("flying", &HeroSpawn::flying)
+        .Field("web", &HeroSpawn::web)
+        .Field("mech", &HeroSpawn::mech);
+}
