@@ -3,6 +3,8 @@
 #include "platform/engine/scene_object.h"
 #include "platform/nav/nav_mesh.h"
 
+#include <utility>
+
 namespace engine {
 
 void NavMeshSettings::Describe(TypeBuilder<NavMeshSettings>& t) {
@@ -36,8 +38,12 @@ std::unique_ptr<SceneLoadWork> NavMeshSettings::BakeOnLoad(World& world,
     for (SceneObject* root : roots)
         if ((settings = FindSettings(*root))) break;
     if (!settings) return nullptr;
+    NavGeometry geometry = GatherLoadedGeometry(roots);
+    // A scene whose ground is made as it wakes (the generated city) has nothing to bake yet:
+    // its settings bake at Start, once the generator has built it.
+    if (geometry.TriangleCount() == 0) return nullptr;
     settings->bakedOnLoad_ = true;
-    return NavMesh::Of(world).BakeForLoad(GatherLoadedGeometry(roots), settings->Params(),
+    return NavMesh::Of(world).BakeForLoad(std::move(geometry), settings->Params(),
                                           &settings->Object());
 }
 

@@ -275,11 +275,13 @@ TEST_F(NavLoadTest, AFailedBakeIsLoggedAndTheSceneStillActivates) {
     ASSERT_TRUE(load->IsDone());
     EXPECT_EQ(load->Error(), "");
     EXPECT_NE(world().Find("Lamp"), nullptr);
+    // Nothing to bake while loading (a generated scene builds its ground as it wakes), so the
+    // scene's start bakes, finds nothing either, and says so once.
+    Frames(2);
     EXPECT_FALSE(nav().IsReady());
     EXPECT_TRUE(log.Contains(
         "NavMeshSettings on \"Navigation\": there is no static geometry to bake; agents stay off"));
-    Frames(2);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "the scene's start bakes nothing more";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "one bake, one error";
 }
 
 TEST_F(NavLoadTest, ALoadGivenUpMidBakeNeverPutsItsNavmeshInPlace) {
