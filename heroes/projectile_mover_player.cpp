@@ -89,7 +89,7 @@ void ProjectileMoverPlayer::Start() {
 void ProjectileMoverPlayer::OnCollisionEnter(engine::Collision& collision) {
     if (burst_ || !collision.object) return;
     if (collision.object->Layer() == kPassLayer) {
-        PassThrough(collision);
+        PassThrough();
         return;
     }
     Burst(collision);
@@ -100,19 +100,8 @@ void ProjectileMoverPlayer::OnTriggerExit(engine::Collider& other) {
     if (auto* sphere = GetComponent<engine::SphereCollider>()) sphere->SetTrigger(false);
 }
 
-void ProjectileMoverPlayer::PassThrough(const engine::Collision& collision) {
-    auto* sphere = GetComponent<engine::SphereCollider>();
-    if (!sphere) return;
-    // The step that reported the wall has already stopped the ball against it: give back the
-    // velocity it came with (the wall's own, less what it had relative to the wall).
-    engine::Rigidbody* body = rb.Get();
-    glm::vec3 before(0.0f);
-    if (body) {
-        const glm::vec3 wall = collision.rigidbody ? collision.rigidbody->Velocity() : glm::vec3(0);
-        before = wall - collision.relativeVelocity;
-    }
-    sphere->SetTrigger(true);
-    if (body) body->SetVelocity(before);
+void ProjectileMoverPlayer::PassThrough() {
+    if (auto* sphere = GetComponent<engine::SphereCollider>()) sphere->SetTrigger(true);
 }
 
 void ProjectileMoverPlayer::Burst(const engine::Collision& collision) {

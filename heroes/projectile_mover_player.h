@@ -42,9 +42,8 @@ class ProjectileMoverPlayer : public engine::Component {
     static void Describe(engine::TypeBuilder<ProjectileMoverPlayer>& t);
 
   private:
-    // Turns its sphere into a ghost so that it flies on through a wall, at the speed it had
-    // before the wall stopped it.
-    void PassThrough(const engine::Collision& collision);
+    // Turns its sphere into a ghost so that it flies on through a wall.
+    void PassThrough();
     // The impact: storm, hit effect, detached children, and the ball destroyed.
     void Burst(const engine::Collision& collision);
     // Places the hit effect at the first contact with the rotation the fields ask for.
