@@ -186,12 +186,12 @@ def fx_hold_hit():
 
 def fx_ground_smash():
     length = 3.0
-    return obj("FX_GroundSmash", [
-        particles("Smoke", length, burst=[(0, 44)], life=(1.0, 1.8), speed=(5, 10),
-                  size=(0.9, 2.8), shape="Cone", angle=84, radius=0.8, drag=2.6, gravity=0.15,
-                  colors=([0.66, 0.6, 0.52, 0.75], [0.6, 0.55, 0.5, 0])),
-        anim(lifetime=length)], [
+    return obj("FX_GroundSmash", [anim(lifetime=length)], [
         obj("Up", [], [
+            obj("Dust", [particles("Smoke", length, burst=[(0, 48)], life=(1.0, 1.8),
+                                   speed=(6, 11), size=(0.9, 3.0), shape="Circle", angle=18,
+                                   radius=0.8, drag=2.6, gravity=-0.05,
+                                   colors=([0.66, 0.6, 0.52, 0.8], [0.6, 0.55, 0.5, 0]))]),
             obj("Debris", [particles("Smoke", length, burst=[(0, 28)], life=(0.9, 1.4),
                                      speed=(6, 11), size=(0.3, 0.22), shape="Cone", angle=38,
                                      radius=0.6, gravity=2.6,
@@ -200,7 +200,7 @@ def fx_ground_smash():
                                      speed=(6, 12), size=(0.3, 0.03), shape="Cone", angle=70,
                                      radius=0.4, gravity=1.2, drag=1.5,
                                      colors=([1, 0.85, 0.5, 1], [1, 0.4, 0.1, 0]))]),
-        ], rot=UP),
+        ], rot=UP, pos=[0, 0.5, 0]),
         flash(6.0, [1, 0.8, 0.5, 1], life=0.22, pos=[0, 0.6, 0]),
         ground_ring("ShockRing", 16, 0.45, [1, 0.85, 0.6, 1], life=0.6),
         ground_ring("DustRing", 10, 0.9, [0.7, 0.6, 0.45, 0.7], life=1.2),
@@ -467,7 +467,7 @@ def write(path, document):
 def effect_scene(effects, focus=None):
     """Every effect in two rows before a camera, each replayed by a spawner, with a hero for
     scale at the front; `focus` puts the camera close to one of them."""
-    camera = ([0, 9, -24], [17, 0, 0])
+    camera = ([0, 7, -17], [16, 0, 0])
     objects = [
         obj("Main Camera", [comp("Camera", fieldOfView=50, nearClipPlane=0.3, farClipPlane=200,
                                  clearFlags="SolidColor", backgroundColor=[0.16, 0.19, 0.25, 1])],
@@ -477,7 +477,7 @@ def effect_scene(effects, focus=None):
         obj("Ground", [comp("MeshRenderer", mesh={"primitive": "plane", "size": [80, 1, 60]},
                             materials=["City/Asphalt"])]),
         {"template": "Characters/Hulk", "name": "Hero",
-         "transform": {"position": [-17.5, 0, -3], "rotation": [0, 160, 0]}},
+         "transform": {"position": [-12.5, 0, -2], "rotation": [0, 160, 0]}},
     ]
     per_row = 7
     for i, (name, seconds, y) in enumerate(effects):

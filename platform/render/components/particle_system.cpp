@@ -11,7 +11,8 @@ void DescribeEnum(EnumBuilder<EmitterShape>& e) {
     e.Name("EmitterShape")
         .Value("Point", EmitterShape::Point)
         .Value("Sphere", EmitterShape::Sphere)
-        .Value("Cone", EmitterShape::Cone);
+        .Value("Cone", EmitterShape::Cone)
+        .Value("Circle", EmitterShape::Circle);
 }
 
 void DescribeEnum(EnumBuilder<ParticleSpace>& e) {

@@ -41,8 +41,8 @@ class ParticleSystem : public Renderer {
     float gravityModifier = 0.0f;             ///< Multiplies gravity.
     float drag = 0.0f;                        ///< Fraction of speed lost per second.
     EmitterShape shape = EmitterShape::Cone;  ///< Emission shape (cone along +z).
-    float shapeAngle = 25.0f;                 ///< Cone half angle in degrees.
-    float shapeRadius = 0.1f;                 ///< Cone base or sphere radius.
+    float shapeAngle = 25.0f;                 ///< Cone half angle (circle: lift) in degrees.
+    float shapeRadius = 0.1f;                 ///< Cone base, sphere or circle radius.
     ParticleSpace simulationSpace = ParticleSpace::World;  ///< Where particles live.
 
     /// Length of one cycle in seconds (how long a one-shot effect lasts before its particles
