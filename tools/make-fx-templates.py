@@ -342,18 +342,22 @@ def fx_laser():
     length = 10.0  # the lasers last 10 s; the super laser is a child switched on and off
     red = [1, 0.25, 0.15]
     reach = 40.0
-    return obj("FX_Laser", [anim(lifetime=length, endAction="Deactivate")], [
-        obj("Beam", [line([[0, 0, 0], [0, 0, reach]], (0.9, 0.7), (red + [0.9], red + [0.7])),
-                     anim(pulse=0.08, pulseRate=9)]),
+    return obj("FX_Laser", [comp("LazerBeam", maxLength=reach),
+                            anim(lifetime=length, endAction="Deactivate")], [
+        obj("Beam", [line([[0, 0, 0], [0, 0, reach]], (0.9, 0.7), (red + [0.9], red + [0.7]))]),
         obj("Core", [line([[0, 0, 0], [0, 0, reach]], (0.25, 0.2), ([1, 0.9, 0.8, 1],
                                                                     [1, 0.8, 0.7, 1]))]),
         obj("Muzzle", [particles("Glow", length, rate=14, life=(0.25, 0.25), size=(1.4, 1.8),
                                  space="Local", colors=([1, 0.5, 0.3, 0.8], red + [0]),
                                  looping=True, burst=[(0, 2)])]),
-        obj("Sparks", [particles("Spark", length, rate=40, life=(0.2, 0.4), speed=(3, 7),
-                                 size=(0.2, 0.02), shape="Cone", angle=40, radius=0.2,
-                                 colors=([1, 0.9, 0.6, 1], red + [0]), looping=True)],
-            pos=[0, 0, 0.3]),
+        obj("Impact", [particles("Spark", length, rate=50, life=(0.2, 0.4), speed=(3, 7),
+                                 size=(0.25, 0.02), shape="Cone", angle=70, radius=0.2,
+                                 gravity=1.0, colors=([1, 0.9, 0.6, 1], red + [0]),
+                                 looping=True)], [
+            obj("Glow", [particles("Glow", length, rate=16, life=(0.2, 0.2), size=(1.8, 2.4),
+                                   space="Local", colors=([1, 0.6, 0.4, 0.8], red + [0]),
+                                   looping=True, burst=[(0, 2)])]),
+        ], rot=[0, 180, 0]),
         obj("Damage", [comp("BoxCollider", size=[1.4, 1.4, reach], center=[0, 0, reach / 2],
                             isTrigger=True), comp("MagicFit")]),
     ], tag="FX")
@@ -485,11 +489,16 @@ def effect_scene(effects, focus=None):
         x = (col - (per_row - 1) / 2) * 5.0
         z = row * 9.0
         pose = {"position": [x, y, z]}
-        if name == "FX_Laser":
-            pose["rotation"] = [0, 90, 0]  # the beam runs along the back row
+        if name == "FX_Laser":  # behind the rows, across the scene into a wall
+            pose = {"position": [-16, y, 15], "rotation": [0, 90, 0]}
+            objects.append(obj("Laser Target", [
+                comp("BoxCollider", size=[1, 4, 4]),
+                comp("MeshRenderer", mesh={"primitive": "box", "size": [1, 4, 4]},
+                     materials=["City/Concrete"])], pos=[12, 2, 15]))
         objects.append({"template": "PreFabs/" + name, "name": name, "transform": pose})
         if name == focus:
             at = objects[0]["transform"]
+            x, z = pose["position"][0], pose["position"][2]
             at["position"] = [x, 3.5 + y * 0.5, z - 9]
             at["rotation"] = [12, 0, 0]
             objects.append({"template": "Characters/Hulk", "name": "Hero",
@@ -499,7 +508,7 @@ def effect_scene(effects, focus=None):
         objects.append(obj(name + " Replay", [comp(
             "Engine.Spawner", templateName="PreFabs/" + name, interval=replay,
             lifetime=replay - 0.1, maxAlive=1, spread=[0, 0, 0])],
-            pos=[x, y, z], rot=pose.get("rotation")))
+            pos=pose["position"], rot=pose.get("rotation")))
     return {"objects": objects}
 
 

@@ -1,5 +1,6 @@
 // The energy ball in flight, the skills' damage volume and the model that leaves the physics,
 // in small physics scenes stepped frame by frame; the ball is the game's own template.
+#include "heroes/lazer_beam.h"
 #include "heroes/magic_fit.h"
 #include "heroes/player_mesh_ctrl.h"
 #include "heroes/projectile_mover_player.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/components/line_renderer.h"
 #include "tests/heroes/effect_world.h"
 
 namespace {
@@ -161,6 +163,35 @@ TEST_F(HeroEffects, DamageVolumeCountIsSharedByEveryoneInside) {
     for (int i = 0; i < 6; ++i) fx().Step(0.02f);
     for (HitProbe* p : probes) total += p->damage;
     EXPECT_EQ(total, 4 * MagicFit::kDamage);
+}
+
+TEST_F(HeroEffects, LaserBeamStopsAtWhatItHitsAndIsSwitchedOnAndOff) {
+    engine::BoxCollider* wall = Box("Wall", {0, 1.5f, 10}, {6, 6, 1});
+    engine::SceneObject* hero = fx().CreateObject("Hero");
+    auto* capsule = hero->AddComponent<engine::CapsuleCollider>();
+    capsule->center = {0, 1, 0};
+    physics().Add(*capsule);
+    engine::SceneObject* laser = fx().Instantiate("PreFabs/FX_Laser", {0, 1.5f, 0},
+                                                  glm::quat(1, 0, 0, 0), &hero->Transform());
+    auto* beam = laser->GetComponent<LazerBeam>();
+    engine::SceneObject* impact = &laser->Transform().Find("Impact")->Object();
+    auto* core = laser->Transform().Find("Core")->Object().GetComponent<engine::LineRenderer>();
+    FxFrames(2);
+    // Not stopped by its own hero; stopped by the wall's face.
+    EXPECT_NEAR(beam->Length(), 9.5f, 1e-3f);
+    EXPECT_NEAR(core->GetPosition(1).z, 9.5f, 1e-3f);
+    EXPECT_TRUE(impact->ActiveSelf());
+    EXPECT_NEAR(impact->Transform().Position().z, 9.5f, 1e-3f);
+
+    fx().Destroy(&wall->Object());
+    FxFrames(2);
+    EXPECT_FLOAT_EQ(beam->Length(), beam->maxLength);
+    EXPECT_FALSE(impact->ActiveSelf());
+
+    laser->SendMessage("ExcitLazer");
+    EXPECT_FALSE(laser->ActiveSelf());
+    beam->StartLazer();
+    EXPECT_TRUE(laser->ActiveSelf());
 }
 
 TEST_F(HeroEffects, MeshCtrlLeavesThePhysicsFourSecondsAfterItStarts) {
