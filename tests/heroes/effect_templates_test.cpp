@@ -8,7 +8,9 @@
 #include "heroes/magic_fit.h"
 #include "platform/engine/log.h"
 #include "platform/render/components/effect_animator.h"
+#include "platform/render/components/particle_system.h"
 #include "platform/render/components/renderer.h"
+#include "platform/render/render_service.h"
 #include "tests/heroes/effect_world.h"
 
 namespace {
@@ -53,6 +55,7 @@ TEST_F(EffectTemplates, EachEffectShowsAndEndsAfterItsLifetime) {
         {"FX_EnergyStorm", 10.0f, false, true},
         {"PoolObject", 1.5f, true, false},
     };
+    engine::RenderService::Of(fx());  // the particles run on the null back end
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = std::string("PreFabs/") + c.name;
@@ -75,9 +78,13 @@ TEST_F(EffectTemplates, EachEffectShowsAndEndsAfterItsLifetime) {
         if (c.switchesOff) {
             ASSERT_TRUE(effect);
             EXPECT_FALSE(effect->ActiveSelf());
-            // Switched on again it plays from the start.
+            // Switched on again it plays from the start, its one-shot particles too.
             effect->SetActive(true);
-            FxSeconds(c.lifetime - 0.1f);
+            FxFrames(6);
+            std::vector<engine::ParticleSystem*> emitters;
+            effect->GetComponentsInChildren(emitters);
+            for (engine::ParticleSystem* p : emitters) EXPECT_GT(p->ParticleCount(), 0);
+            FxSeconds(c.lifetime - 0.2f);
             EXPECT_TRUE(effect->ActiveSelf());
             fx().Destroy(effect.Get());
             FxFrames();

@@ -84,7 +84,15 @@ void ParticleSystem::Awake() {
     Renderer::Awake();
     // Seeded from the game's generator, so a run with --seed repeats its effects.
     sim_ = std::make_unique<ParticleSimulation>(Settings(), Random::Shared().Next());
-    if (playOnAwake) sim_->Play();
+}
+
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    // Each switch-on replays from the start, so a pooled or toggled effect shows again.
+    if (playOnAwake && sim_) {
+        sim_->Stop(true);
+        Play();
+    }
 }
 
 std::shared_ptr<engine::Material> ParticleSystem::DefaultMaterial() const {
