@@ -13,6 +13,7 @@ with the camera close to one effect.
 """
 import json
 import math
+import re
 import os
 import sys
 
@@ -462,10 +463,16 @@ EFFECTS = [fx_hit, fx_hold_hit, fx_ground_smash, fx_dark_hole, fx_recover, fx_le
            fx_energy_storm, pool_object]
 
 
+NUMBERS = re.compile(r"\[\s*(-?[\d.e+-]+(?:,\s*-?[\d.e+-]+)*)\s*\]")
+
+
 def write(path, document):
+    """Indented JSON with vectors and colours kept on one line each."""
+    text = json.dumps(document, ensure_ascii=False, indent=2)
+    text = NUMBERS.sub(lambda m: "[" + ", ".join(m.group(1).split()).replace(",,", ",") + "]",
+                       text)
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(document, f, ensure_ascii=False, indent=2)
-        f.write("\n")
+        f.write(text + "\n")
 
 
 def effect_scene(effects, focus=None):
