@@ -2,9 +2,13 @@
 
 #include "heroes/anim_ctrl.h"
 #include "heroes/hero_spawn.h"
+#include "heroes/lazer_beam.h"
+#include "heroes/magic_fit.h"
 #include "heroes/player_event.h"
+#include "heroes/player_mesh_ctrl.h"
 #include "heroes/player_move.h"
 #include "heroes/player_move_ctrl.h"
+#include "heroes/projectile_mover_player.h"
 #include "heroes/random_appearance.h"
 
 void RegisterHeroComponents(engine::Registry& registry) {
@@ -18,4 +22,10 @@ void RegisterHeroComponents(engine::Registry& registry) {
     registry.Register<PlayerMoveCtrl>();
     registry.Register<PlayerMove>();
     registry.Register<HeroSpawn>();
+    // The energy ball, the skills' damage volume and beam, and the model that leaves the
+    // physics.
+    registry.Register<ProjectileMoverPlayer>();
+    registry.Register<MagicFit>();
+    registry.Register<LazerBeam>();
+    registry.Register<PlayerMeshCtrl>();
 }

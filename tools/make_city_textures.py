@@ -14,8 +14,8 @@ import zlib
 SIZE = 256
 
 
-def write_png(path, width, height, pixels):
-    """pixels: list of rows, each a bytearray of RGB triples."""
+def write_png(path, width, height, pixels, alpha=False):
+    """pixels: list of rows, each a bytearray of RGB triples (RGBA quads with alpha)."""
     raw = b"".join(b"\x00" + bytes(row) for row in pixels)
 
     def chunk(kind, data):
@@ -23,7 +23,7 @@ def write_png(path, width, height, pixels):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9))
     png += chunk(b"IEND", b"")
     with open(path, "wb") as f:

@@ -65,6 +65,14 @@ void ParticleSimulation::EmitOne(const glm::mat4& world) {
             pos = {r * std::cos(a), r * std::sin(a), 0.0f};
             break;
         }
+        case EmitterShape::Circle: {
+            const float a = Range(0.0f, glm::two_pi<float>());
+            const float lift = glm::radians(std::clamp(s.shapeAngle, 0.0f, 90.0f)) * Random01();
+            const glm::vec2 out(std::cos(a), std::sin(a));
+            pos = {out * s.shapeRadius, 0.0f};
+            dir = {out * std::cos(lift), std::sin(lift)};
+            break;
+        }
     }
     Particle p;
     p.lifetime = std::max(1e-3f, Range(s.lifetimeMin, std::max(s.lifetimeMin, s.lifetimeMax)));

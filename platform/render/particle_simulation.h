@@ -9,8 +9,10 @@
 
 namespace engine {
 
-/// Where new particles start and which way they fly.
-enum class EmitterShape { Point, Sphere, Cone };
+/// Where new particles start and which way they fly. Circle starts them on a ring of the
+/// shape radius in the emitter's xy plane, flying outwards, raised towards +z by up to the
+/// shape angle (a shock wave along the ground when the emitter's +z points up).
+enum class EmitterShape { Point, Sphere, Cone, Circle };
 
 /// A number of particles emitted at one moment of the emitter's cycle.
 struct ParticleBurst {
@@ -38,7 +40,7 @@ struct ParticleSettings {
     float drag = 0.0f;                  ///< Fraction of speed lost per second.
     EmitterShape shape = EmitterShape::Cone;  ///< Emission shape.
     float shapeAngle = 25.0f;  ///< Cone: half angle in degrees around the emitter's +z.
-    float shapeRadius = 0.1f;  ///< Cone base or sphere radius.
+    float shapeRadius = 0.1f;  ///< Cone base, sphere or circle radius.
     bool worldSpace = true;    ///< Particles stay where emitted when the emitter moves.
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/render/components/bone_swing.h"
 #include "platform/render/components/camera.h"
+#include "platform/render/components/effect_animator.h"
 #include "platform/render/components/light.h"
 #include "platform/render/components/line_renderer.h"
 #include "platform/render/components/mesh_renderer.h"
@@ -25,6 +26,7 @@ void RegisterRenderComponents(Registry& registry) {
     registry.Register<SkinnedMeshRenderer>();
     registry.Register<ModelInstance>();
     registry.Register<BoneSwing>();
+    registry.Register<EffectAnimator>();
     InstallRenderAssetLoaders();
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/line_geometry.h"
 #include "platform/render/particle_simulation.h"
 
@@ -81,6 +84,27 @@ TEST(Particles, SpeedGravityAndColourOverLife) {
     ASSERT_EQ(quads.size(), 6u);
     EXPECT_NEAR(quads[0].color.r, 0.5f, 0.01f);
     EXPECT_NEAR(quads[0].color.a, 0.5f, 0.01f);
+}
+
+TEST(Particles, CircleStartsOnTheRingFlyingOutwardsAndUpToItsLift) {
+    ParticleSettings s;
+    s.shape = EmitterShape::Circle;
+    s.shapeRadius = 2.0f;
+    s.shapeAngle = 20.0f;
+    s.speedMin = s.speedMax = 3.0f;
+    ParticleSimulation sim(s, 11);
+    sim.Emit(200, kOrigin);
+    float highest = 0;
+    for (const Particle& p : sim.Particles()) {
+        EXPECT_NEAR(glm::length(glm::vec2(p.position)), 2.0f, 1e-4f);
+        EXPECT_NEAR(p.position.z, 0.0f, 1e-6f);
+        const glm::vec2 flat(p.velocity);
+        EXPECT_GT(glm::dot(flat, glm::vec2(p.position)), 0.0f) << "outwards";
+        EXPECT_GE(p.velocity.z, 0.0f);
+        highest = std::max(highest, std::atan2(p.velocity.z, glm::length(flat)));
+    }
+    EXPECT_LE(highest, glm::radians(20.0f) + 1e-4f);
+    EXPECT_GT(highest, glm::radians(15.0f));
 }
 
 TEST(Particles, SameSeedSameParticles) {

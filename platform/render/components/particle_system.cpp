@@ -11,7 +11,8 @@ void DescribeEnum(EnumBuilder<EmitterShape>& e) {
     e.Name("EmitterShape")
         .Value("Point", EmitterShape::Point)
         .Value("Sphere", EmitterShape::Sphere)
-        .Value("Cone", EmitterShape::Cone);
+        .Value("Cone", EmitterShape::Cone)
+        .Value("Circle", EmitterShape::Circle);
 }
 
 void DescribeEnum(EnumBuilder<ParticleSpace>& e) {
@@ -83,7 +84,15 @@ void ParticleSystem::Awake() {
     Renderer::Awake();
     // Seeded from the game's generator, so a run with --seed repeats its effects.
     sim_ = std::make_unique<ParticleSimulation>(Settings(), Random::Shared().Next());
-    if (playOnAwake) sim_->Play();
+}
+
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    // Each switch-on replays from the start, so a pooled or toggled effect shows again.
+    if (playOnAwake && sim_) {
+        sim_->Stop(true);
+        Play();
+    }
 }
 
 std::shared_ptr<engine::Material> ParticleSystem::DefaultMaterial() const {

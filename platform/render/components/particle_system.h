@@ -27,7 +27,7 @@ class ParticleSystem : public Renderer {
   public:
     float duration = 5.0f;                    ///< Length of one cycle in seconds.
     bool looping = true;                      ///< Repeat the cycle.
-    bool playOnAwake = true;                  ///< Start playing when created.
+    bool playOnAwake = true;                  ///< Start playing whenever switched on.
     float startDelay = 0.0f;                  ///< Seconds before the first cycle.
     glm::vec2 startLifetime{1.0f, 1.0f};      ///< Particle life range in seconds (min, max).
     glm::vec2 startSpeed{2.0f, 2.0f};         ///< Start speed range (min, max).
@@ -41,8 +41,8 @@ class ParticleSystem : public Renderer {
     float gravityModifier = 0.0f;             ///< Multiplies gravity.
     float drag = 0.0f;                        ///< Fraction of speed lost per second.
     EmitterShape shape = EmitterShape::Cone;  ///< Emission shape (cone along +z).
-    float shapeAngle = 25.0f;                 ///< Cone half angle in degrees.
-    float shapeRadius = 0.1f;                 ///< Cone base or sphere radius.
+    float shapeAngle = 25.0f;                 ///< Cone half angle (circle: lift) in degrees.
+    float shapeRadius = 0.1f;                 ///< Cone base, sphere or circle radius.
     ParticleSpace simulationSpace = ParticleSpace::World;  ///< Where particles live.
 
     /// Length of one cycle in seconds (how long a one-shot effect lasts before its particles
@@ -67,6 +67,7 @@ class ParticleSystem : public Renderer {
     void Simulate(float dt) override;
 
     void Awake() override;
+    void OnEnable() override;
     static void Describe(TypeBuilder<ParticleSystem>& t);
 
   protected:
