@@ -160,7 +160,10 @@ void GroundPosMove::DestoryThis() {
 
 engine::Routine GroundPosMove::Move() {
     trackTime_ = 0.0f;
-    while (Tick()) co_await engine::Wait(kTick);
+    // The first tick comes one period after Init, which sets up the chase or patrol first.
+    do {
+        co_await engine::Wait(kTick);
+    } while (Tick());
 }
 
 bool GroundPosMove::Tick() {
