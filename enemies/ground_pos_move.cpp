@@ -86,7 +86,7 @@ void GroundPosMove::Unregister() {
     // While the scene is torn down the game state may already be gone.
     GameManager* game = GameManager::Existing();
     if (!game) {
-        engine::Log::Warn("销毁失败 {}: the game state is gone", Object().Name());
+        engine::Log::Info("销毁失败 {}: the game state is gone", Object().Name());
         return;
     }
     game->RemoveEnemy(&Object());

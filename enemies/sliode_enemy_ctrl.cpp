@@ -230,13 +230,9 @@ void SliodeEnemyCtrl::Die() {
 
 void SliodeEnemyCtrl::DropCoins() {
     engine::World& world = GetWorld();
-    static bool reported = false;
-    std::string error;
-    const bool haveCoin = world.LoadTemplate(kCoinTemplate, &error) != nullptr;
-    if (!haveCoin && !reported) {
-        engine::Log::Info("{}: no coin drops: {}", kCoinTemplate, error);
-        reported = true;
-    }
+    // Coins are optional content: without their template (the engine names it once) a kill
+    // drops none.
+    const bool haveCoin = world.LoadTemplate(kCoinTemplate) != nullptr;
     const engine::Transform& at = Transform();
     for (int i = 0; i < 2; ++i) {
         const glm::vec3 point = at.Position() + glm::vec3(0, 1, 0) +
