@@ -13,6 +13,9 @@
 #include "enemies/ground_pos_move.h"
 #include "enemies/soldier_enemy_anim_ctrl.h"
 #include "modes/modes_components.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/controller.h"
+#include "platform/engine/paths.h"
 #include "platform/engine/registry.h"
 #include "tests/core/core_fixture.h"
 
@@ -116,6 +119,22 @@ TEST_F(SoldierTest, AChaserShootsOnlyWithinItsBand) {
         Frames(1);
         EXPECT_FALSE(Registered(o)) << "a destroyed soldier leaves the game state's registry";
     }
+}
+
+TEST_F(SoldierTest, AChaserThatReachesItsStopDistanceShootsStanding) {
+    engine::SetAssetRoot(HEROCITY_ASSET_DIR);
+    engine::InstallAnimAssetLoaders();
+    engine::SceneObject* o = Soldier(4.0f, true);
+    auto* anim = o->AddComponent<engine::Animator>();
+    anim->SetController(engine::LoadAnimatorController("Soldier"));
+    mover->trackingDis = {0.0f, 4.5f};
+    soldier->fitType = 2;
+    Seconds(0.75f);  // Init and the first tick: in the band while walking up
+    EXPECT_EQ(anim->GetInteger("AttackType"), 3) << "the moving attack";
+    EXPECT_FLOAT_EQ(mover->moveSpeedTurns, 0.0f) << "within trackingDis.y it stops";
+    EXPECT_FLOAT_EQ(anim->GetFloat("MoveSpeed"), 0.0f);
+    Seconds(0.2f);
+    EXPECT_EQ(anim->GetInteger("AttackType"), 2) << "the standing attack (fitType)";
 }
 
 TEST_F(SoldierTest, AShotLandsAfterItsDelayWithItsDamageRounded) {
