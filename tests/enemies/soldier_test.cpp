@@ -236,14 +236,12 @@ TEST_F(SoldierTest, BeyondTheDespawnDistanceItGoesAndFreesItsSpawnerSlot) {
     spawner->enemysInfo.normalEnemyList = {near, far};
     engine::Handle<engine::SceneObject> nearHandle(near), farHandle(far);
     Seconds(0.75f);  // Init and the first tick
+    EXPECT_FALSE(farHandle) << "deactivated on the tick and destroyed at the frame's end";
+    EXPECT_FALSE(Registered(far));
+    ASSERT_TRUE(nearHandle);
     EXPECT_TRUE(near->ActiveSelf());
-    EXPECT_FALSE(far->ActiveSelf());
     ASSERT_EQ(spawner->enemysInfo.normalEnemyList.size(), 1u);
     EXPECT_EQ(spawner->enemysInfo.normalEnemyList.front().Get(), near);
-    Frames(1);
-    EXPECT_FALSE(farHandle) << "a deactivated soldier is destroyed";
-    EXPECT_FALSE(Registered(far));
-    EXPECT_TRUE(nearHandle);
 }
 
 TEST_F(SoldierTest, APatrollerNeverShootsAndWalksItsWaypointsInOrder) {
