@@ -5,6 +5,7 @@
 #include "core/trace_fields.h"
 #include "data/data_components.h"
 #include "enemies/enemies_components.h"
+#include "enemies/enemies_trace.h"
 #include "heroes/hero_components.h"
 #include "modes/modes_components.h"
 #include "platform/anim/register_anim_components.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents(engine::Registry& registry) {
 
 void RegisterTraceFields(TraceFields& fields) {
     RegisterCoreTraceFields(fields);
+    RegisterEnemiesTraceFields(fields);
 }
 
 }  // namespace app

@@ -3,8 +3,13 @@
 #include "enemies/artical_tag.h"
 #include "enemies/born_enemy_group.h"
 #include "enemies/born_enemy_system.h"
+#include "enemies/face_camera.h"
+#include "enemies/ground_pos_move.h"
 #include "enemies/road_point.h"
+#include "enemies/sliode_enemy_ctrl.h"
+#include "enemies/soldier_enemy_anim_ctrl.h"
 #include "enemies/traffic_system_4.h"
+#include "enemies/weapon_mount.h"
 #include "platform/engine/registry.h"
 
 void RegisterEnemiesComponents(engine::Registry& registry) {
@@ -13,4 +18,11 @@ void RegisterEnemiesComponents(engine::Registry& registry) {
     registry.Register<TrafficSystem_4>();
     registry.Register<BornEnemySystem>();
     registry.Register<BornEnemyGroup>();
+
+    // Ground enemies.
+    registry.Register<GroundPosMove>();
+    registry.Register<SliodeEnemyCtrl>();
+    registry.Register<SoldierEnemyAnimCtrl>();
+    registry.Register<WeaponMount>();
+    registry.Register<FaceCamera>();
 }

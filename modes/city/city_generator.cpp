@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "modes/city/city_checks.h"
+#include "modes/city/city_spawners.h"
 #include "platform/engine/load_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
@@ -36,6 +37,7 @@ void CityGenerator::Awake() {
     builder.Build(layout_, staticBatching);
     boxes_ = std::move(builder.Boxes());
     city::CheckCityMarkers(Object(), layout_.problems);
+    city::FitCitySpawners(Object(), layout_.problems);
     for (const std::string& p : layout_.problems) engine::Log::Error("{}", p);
 
     generationMs_ =
