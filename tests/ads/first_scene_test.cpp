@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -36,7 +37,8 @@ std::vector<std::string> ReadReports(const fs::path& file) {
 // starts analytics, then reports what the default local network answered.
 TEST(AdsBridgeInFirstScene, ReportsTheStartUpInOrder) {
     const fs::path previous = engine::DataDir();
-    const fs::path dir = fs::temp_directory_path() / "herocity_ads_first_scene";
+    const fs::path dir =
+        fs::temp_directory_path() / ("herocity_ads_first_scene-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     engine::SetDataDir(dir);
     engine::Settings::Reload();

@@ -29,7 +29,8 @@ class CoreTest : public enginetest::EngineTest {
         world().Shutdown();  // quit and disable hooks still store into this test's folder
         EventCenter::Clear();
         ManagerVars::GetManagerVars() = saved_;
-        engine::SetDataDir(std::filesystem::temp_directory_path() / "herocity-tests-data");
+        engine::SetDataDir(std::filesystem::temp_directory_path() /
+                           ("herocity-tests-data-" + std::to_string(::getpid())));
         engine::Prefs::Reopen();
     }
 

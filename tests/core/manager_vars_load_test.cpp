@@ -1,5 +1,6 @@
 // Reading "Manager" trees: enumerations, validation failures, warnings and unresolved names.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -200,7 +201,8 @@ TEST(ManagerVarsLoad, ReportsUnresolvedAssetNamesOnceAndKeepsThem) {
 
 TEST(ManagerVarsLoad, SharedInstanceFailsLoudlyOnABadAsset) {
     const std::string root = engine::AssetRoot();
-    const auto dir = std::filesystem::temp_directory_path() / "herocity_manager_vars_test";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("herocity_manager_vars_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto tree = MinimalManager();
     tree["playerConfig"].erase("playerCirValueLvUp");
