@@ -4,6 +4,7 @@
 
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
+#include "platform/render/batch_lift.h"
 #include "platform/render/components/mesh_renderer.h"
 
 namespace CameraRig {
@@ -33,9 +34,16 @@ FadedOccluder* OccluderFades::Fade(engine::SceneObject& object, FadeHolder holde
     scratch_.clear();
     object.GetComponentsInChildren(scratch_);
     FadedOccluder entry;
+    engine::BatchLift& batches = engine::BatchLift::Of(object.GetWorld());
     for (engine::MeshRenderer* r : scratch_) {
-        if (!r->Enabled()) continue;
+        bool lifted = false;
+        if (!r->Enabled()) {
+            // Drawn by a static batch: drawn on its own while it is see-through.
+            if (!batches.Lift(*r)) continue;
+            lifted = true;
+        }
         FadedOccluder::Slot slot;
+        slot.lifted = lifted;
         slot.renderer = engine::Handle<engine::MeshRenderer>(r);
         slot.own = r->SharedMaterials();
         for (const auto& m : slot.own) {
@@ -61,8 +69,12 @@ void OccluderFades::Restore(engine::SceneObject& object, FadeHolder holder) {
     it->holders &= ~unsigned(holder);
     if (it->holders != 0) return;
     it->KillTweens();
+    engine::BatchLift& batches = engine::BatchLift::Of(object.GetWorld());
     for (FadedOccluder::Slot& slot : it->slots) {
-        if (engine::MeshRenderer* r = slot.renderer.Get()) r->SetSharedMaterials(slot.own);
+        engine::MeshRenderer* r = slot.renderer.Get();
+        if (!r) continue;
+        r->SetSharedMaterials(slot.own);
+        if (slot.lifted) batches.Drop(*r);
     }
     faded_.erase(it);
 }

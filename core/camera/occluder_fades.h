@@ -24,6 +24,7 @@ struct FadedOccluder {
         engine::Handle<engine::MeshRenderer> renderer;
         std::vector<std::shared_ptr<engine::Material>> own;     ///< put back on restore
         std::vector<std::shared_ptr<engine::Material>> copies;  ///< drawn while faded
+        bool lifted = false;  ///< taken out of its static batches while faded
     };
     engine::Handle<engine::SceneObject> object;
     std::vector<Slot> slots;
@@ -46,8 +47,8 @@ class OccluderFades {
     /// The entry of `object`, or null when it is not faded.
     FadedOccluder* Find(const engine::SceneObject& object);
     /// Lets `holder` hold `object`: the first holder draws every enabled mesh renderer at or
-    /// below it with copies of its materials, switched to `mode`. Null when the object has no
-    /// such renderer (geometry drawn by a static batch has none).
+    /// below it, and every one a static batch draws for it (lifted out of the batch), with
+    /// copies of its materials switched to `mode`. Null when the object has no such renderer.
     FadedOccluder* Fade(engine::SceneObject& object, FadeHolder holder, engine::RenderingMode mode);
     /// Lets go of `object` for `holder`; when no fader holds it any more its own materials go
     /// back on its renderers that still exist and it is forgotten.
