@@ -11,12 +11,11 @@
 
 #include "app/frame_driver.h"
 #include "app/register_game.h"
+#include "bench/offscreen_gl.h"
 #include "core/run_config.hpp"
 #include "platform/engine/engine.h"
 #include "platform/input/input.hpp"
-#include "platform/render/gl/gl_backend.h"
 #include "platform/render/render_service.h"
-#include "platform/render/window.h"
 
 namespace {
 
@@ -76,33 +75,22 @@ void BM_GameSceneHeroRunHeadless(benchmark::State& state) {
 BENCHMARK(BM_GameSceneHeroRunHeadless)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 void BM_GameSceneHeroRunOffscreenGl(benchmark::State& state) {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::gl::GlBackend> backend;
     std::string error;
-    engine::WindowOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::Window::Open(options, error);
-    if (!window) {
+    if (!bench::OpenOffscreenGl(window, backend, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    {
-        GameSceneRun run;
-        std::unique_ptr<engine::gl::GlBackend> backend = engine::gl::GlBackend::Create({}, error);
-        if (!backend) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        engine::RenderService::Of(run.World())
-            .UseBackend(std::move(backend), window.get(), nullptr);
+    GameSceneRun run;
+    engine::RenderService::Of(run.World()).UseBackend(std::move(backend), window.get(), nullptr);
+    run.Frame();
+    for (auto _ : state) {
         run.Frame();
-        for (auto _ : state) {
-            run.Frame();
-            window->Present();
-        }
-        Report(state, run);
-        run.World().Shutdown();
+        window->Present();
     }
+    Report(state, run);
+    run.World().Shutdown();
 }
 BENCHMARK(BM_GameSceneHeroRunOffscreenGl)->Iterations(600)->Unit(benchmark::kMillisecond);
 

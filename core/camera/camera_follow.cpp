@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/camera/camera_rules.h"
 #include "core/camera/rig_view.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -52,13 +51,8 @@ void CameraFollow::OnDisable() {
 }
 
 void CameraFollow::CameraRotate(glm::vec2 d) {
-    CameraRules::OrbitAngles angles{rotateX, rotateY, rotateXmin};
     // The follow camera has no laser of its own: the drag is never slowed.
-    CameraRules::ApplyDrag(angles, d, float(blockY), false);
-    rotateX = angles.rotateX;
-    rotateY = angles.rotateY;
-    CameraRig::SetMainFieldOfView(
-        CameraRules::NextFieldOfView(CameraRig::MainFieldOfView(), angles, isFly));
+    CameraRig::Drag(rotateX, rotateY, rotateXmin, d, float(blockY), false, isFly);
     Transform().SetEulerAngles(slerpRotate + glm::vec3(rotateX, rotateY, 0.0f));
 }
 

@@ -1,5 +1,7 @@
 #include "core/camera/camera_rotate.h"
 
+#include "core/camera/camera_rules.h"
+
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.hpp"

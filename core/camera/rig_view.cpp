@@ -1,5 +1,6 @@
 #include "core/camera/rig_view.h"
 
+#include "core/camera/camera_rules.h"
 #include "heroes/player_move.h"
 #include "platform/engine/scene_object.h"
 #include "platform/render/components/camera.h"
@@ -28,6 +29,15 @@ bool HeroFlies(const engine::SceneObject* hero) {
     if (!hero) return false;
     const auto* move = hero->GetComponent<PlayerMove>();
     return move && move->isFly;
+}
+
+void Drag(float& rotateX, float& rotateY, glm::vec2 rotateXmin, glm::vec2 d, float pitchSign,
+          bool laser, bool flying) {
+    CameraRules::OrbitAngles angles{rotateX, rotateY, rotateXmin};
+    CameraRules::ApplyDrag(angles, d, pitchSign, laser);
+    rotateX = angles.rotateX;
+    rotateY = angles.rotateY;
+    SetMainFieldOfView(CameraRules::NextFieldOfView(MainFieldOfView(), angles, flying));
 }
 
 }  // namespace CameraRig

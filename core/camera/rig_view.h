@@ -2,6 +2,8 @@
 // What the camera rig's pieces read and write alike: the main camera's field of view (which
 // the camera brain takes from the live virtual camera) and whether the hero flies.
 
+#include <glm/vec2.hpp>
+
 namespace engine {
 class SceneObject;
 }
@@ -15,5 +17,9 @@ float MainFieldOfView();
 void SetMainFieldOfView(float degrees);
 /// True when `hero` carries a PlayerMove that flies; a hero without one walks.
 bool HeroFlies(const engine::SceneObject* hero);
+/// One drag of a rig's pitch and yaw (see CameraRules::ApplyDrag), then the main camera's
+/// field of view steered after it.
+void Drag(float& rotateX, float& rotateY, glm::vec2 rotateXmin, glm::vec2 d, float pitchSign,
+          bool laser, bool flying);
 
 }  // namespace CameraRig

@@ -35,13 +35,9 @@ void VistacamFloowTarget::LateUpdate() {
 
 void VistacamFloowTarget::CameraRotate(glm::vec2 d) {
     GameManager* manager = GameManager::Instance();
-    CameraRules::OrbitAngles angles{rotateX, rotateY, rotateXmin};
-    CameraRules::ApplyDrag(angles, d, float(isReverse), manager->IsLayzer());
-    rotateX = angles.rotateX;
-    rotateY = angles.rotateY;
     engine::SceneObject* hero = manager->Player();
-    CameraRig::SetMainFieldOfView(CameraRules::NextFieldOfView(CameraRig::MainFieldOfView(), angles,
-                                                               CameraRig::HeroFlies(hero)));
+    CameraRig::Drag(rotateX, rotateY, rotateXmin, d, float(isReverse), manager->IsLayzer(),
+                    CameraRig::HeroFlies(hero));
     ApplyRotation();
     if (manager->IsLayzer() && hero) {
         Tools::PosSwich::RotationAt(

@@ -3,7 +3,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "core/camera/camera_rules.h"
 #include "platform/engine/component.h"
 #include "platform/engine/type_builder.h"
 
