@@ -5,6 +5,7 @@
 #include "core/pos_swich.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/vcam/virtual_camera_base.h"
 
 namespace BaseMonoManager::CameraSpece {
 
@@ -50,7 +51,9 @@ void VistacamFloowTarget::ApplyRotation() {
 }
 
 void VistacamFloowTarget::Describe(engine::TypeBuilder<VistacamFloowTarget>& t) {
-    t.Name("BaseMonoManager.CameraSpece.VistacamFloowTarget");
+    // After the other late updates (the hero has moved), right before the virtual cameras.
+    t.Name("BaseMonoManager.CameraSpece.VistacamFloowTarget")
+        .UpdateOrder(engine::kCameraUpdateOrder - 1);
     t.Field("disPlayer", &VistacamFloowTarget::disPlayer)
         .Field("disIS", &VistacamFloowTarget::disIS)
         .Field("slerpRotate", &VistacamFloowTarget::slerpRotate)
