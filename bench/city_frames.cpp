@@ -8,28 +8,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include "enemies/enemies_components.h"
+#include "app/register_game.h"
 #include "modes/city/city_generator.h"
-#include "modes/modes_components.h"
 #include "platform/engine/engine.h"
-#include "platform/nav/register_nav_components.h"
-#include "platform/physics/register_physics_components.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/gl/gl_backend.h"
-#include "platform/render/register_render_components.h"
 #include "platform/render/render_service.h"
 #include "platform/render/window.h"
+#include "platform/vcam/camera_brain.h"
 
 namespace {
 
 engine::Registry& CityRegistry() {
     static engine::Registry registry = [] {
         engine::Registry r;
-        engine::RegisterRenderComponents(r);
-        engine::RegisterPhysicsComponents(r);
-        engine::RegisterNavComponents(r);
-        RegisterEnemiesComponents(r);
-        RegisterModesComponents(r);
+        app::RegisterGameComponents(r);
         return r;
     }();
     return registry;
@@ -48,6 +41,8 @@ class CityRun {
                 .count();
         if (!batched) Rebuild();
         camera_ = world_.Find("Main Camera");
+        // This run moves the camera itself, not the rig that follows the hero.
+        camera_->GetComponent<engine::CameraBrain>()->SetEnabled(false);
         start_ = camera_->Transform().Position();
     }
 

@@ -1,6 +1,7 @@
 #include "core/core_components.h"
 
 #include "core/audio_manager.h"
+#include "core/camera/camera_components.h"
 #include "core/game_manager.h"
 #include "core/game_object_ins.h"
 #include "core/game_object_pool.h"
@@ -11,4 +12,5 @@ void RegisterCoreComponents(engine::Registry& registry) {
     registry.Register<BaseMonoManager::AudioManager>();
     registry.Register<GameObjectPool>();
     registry.Register<GameObjectIns>();
+    RegisterCameraComponents(registry);
 }

@@ -4,5 +4,6 @@ namespace engine {
 class Registry;
 }
 
-/// Registers the game core's component types (GameManager, GameObjectPool, GameObjectIns).
+/// Registers the game core's component types (GameManager, GameObjectPool, GameObjectIns
+/// and the camera rig's).
 void RegisterCoreComponents(engine::Registry& registry);

@@ -1,6 +1,8 @@
 #include "heroes/hero_spawn.h"
 
 #include "core/run_config.hpp"
+#include "heroes/player_move.h"
+#include "platform/ui/joystick.h"
 #include "platform/engine/log.h"
 
 void HeroSpawn::Awake() {
@@ -29,6 +31,12 @@ void HeroSpawn::Awake() {
         chosen = &brute;
     }
     hero_ = GetWorld().Instantiate(*chosen, Transform().Position(), Transform().Rotation());
+    // A template cannot point at the scene's joystick; the hero subscribes when it starts.
+    if (engine::SceneObject* hero = hero_.Get()) {
+        if (auto* move = hero->GetComponent<PlayerMove>(); move && !move->joystick) {
+            move->joystick = joystick;
+        }
+    }
 }
 
 void HeroSpawn::Describe(engine::TypeBuilder<HeroSpawn>& t) {
@@ -38,5 +46,6 @@ void HeroSpawn::Describe(engine::TypeBuilder<HeroSpawn>& t) {
         .Field("bruteModular", &HeroSpawn::bruteModular)
         .Field("flying", &HeroSpawn::flying)
         .Field("web", &HeroSpawn::web)
-        .Field("mech", &HeroSpawn::mech);
+        .Field("mech", &HeroSpawn::mech)
+        .Field("joystick", &HeroSpawn::joystick);
 }

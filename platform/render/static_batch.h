@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class MeshRenderer;
 class SceneObject;
 
 /// Collects still geometry in world space and builds the merged renderers.
@@ -33,7 +34,8 @@ class StaticBatcher {
     /// disables it (the batch draws it from now on); returns how many it took.
     int AddStaticRenderers(SceneObject& root);
     /// Creates one static object with a mesh renderer per batch under `parent` (named
-    /// "Batch MATERIAL x,z") and empties the batcher; returns how many it made.
+    /// "Batch MATERIAL x,z") and empties the batcher; returns how many it made. The renderers
+    /// that AddStaticRenderers took go into the world's BatchLift, which can lift one out.
     int Build(SceneObject& parent);
 
     /// Batches collected so far.
@@ -49,7 +51,18 @@ class StaticBatcher {
     // objects in the same order.
     using Key = std::tuple<uint64_t, bool, int, int>;
 
+    // Where in which batch each renderer that AddStaticRenderers took went.
+    struct Taken {
+        MeshRenderer* renderer;
+        std::vector<std::tuple<Key, uint32_t, uint32_t>> pieces;  // batch, first, count
+    };
+    // Adds the mesh; returns its batch and the range of its indices there.
+    std::tuple<Key, uint32_t, uint32_t> Place(const Mesh& mesh, const glm::mat4& model,
+                                              const std::shared_ptr<Material>& material,
+                                              bool castShadows);
+
     float chunk_;
+    std::vector<Taken> taken_;
     std::map<uint64_t, float> chunkOf_;  // material id -> its own chunk size
     std::map<Key, Batch> batches_;
 };

@@ -32,6 +32,8 @@ TEST_F(GameAnimContent, EveryControllerLoadsCleanAndBindsEveryTrackOnTheRig) {
         const std::filesystem::path rel = std::filesystem::relative(entry.path(), dir);
         if (entry.path().extension() != ".json" || *rel.begin() == "clips") continue;
         const std::string name = (rel.parent_path() / rel.stem()).generic_string();
+        // The camera's shake moves a camera rig, not a character (tests/core/camera checks it).
+        if (name == "CameraShake") continue;
         SCOPED_TRACE(name);
         engine::LogCapture log;
         auto controller = engine::LoadAnimatorController(name);

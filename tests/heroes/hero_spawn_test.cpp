@@ -7,6 +7,7 @@
 #include "core/run_config.hpp"
 #include "heroes/player_move.h"
 #include "heroes/player_move_ctrl.h"
+#include "platform/ui/joystick.h"
 #include "tests/heroes/hero_fixture.h"
 
 namespace {
@@ -16,7 +17,7 @@ class HeroSpawnTest : public herotest::HeroTest {
     HeroSpawnTest() { app::RegisterGameComponents(engine::Registry::Global()); }
     ~HeroSpawnTest() override { RunConfig::Get().hero = HeroKind::Brute; }
 
-    engine::SceneObject* Spawn(HeroKind kind) {
+    engine::SceneObject* Spawn(HeroKind kind, engine::ui::Joystick* stick = nullptr) {
         RunConfig::Get().hero = kind;
         engine::SceneObject* at = world().CreateObject("HeroSpawn");
         at->Transform().SetPosition({3, 0, 4});
@@ -24,6 +25,7 @@ class HeroSpawnTest : public herotest::HeroTest {
         auto* spawn = at->AddComponent<HeroSpawn>();
         spawn->brute.SetName("Heroes/Brute");
         spawn->bruteModular.SetName("Heroes/BruteModular");
+        spawn->joystick = stick;
         at->SetActive(true);
         return spawn->Hero();
     }
@@ -41,6 +43,13 @@ TEST_F(HeroSpawnTest, PutsTheRunsHeroKindAtItsPlace) {
     hero = Spawn(HeroKind::Flying);
     ASSERT_TRUE(hero) << "a kind the scene lacks: the brute comes";
     EXPECT_TRUE(hero->GetComponent<PlayerMove>());
+}
+
+TEST_F(HeroSpawnTest, HandsTheScenesMovementJoystickToTheHero) {
+    auto* stick = world().CreateObject("JoystickMove")->AddComponent<engine::ui::Joystick>();
+    engine::SceneObject* hero = Spawn(HeroKind::Brute, stick);
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->GetComponent<PlayerMove>()->joystick.Get(), stick);
 }
 
 }  // namespace
