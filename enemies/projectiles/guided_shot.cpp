@@ -11,7 +11,8 @@ void GuidedShot::FetchParts() {
     body_ = GetComponent<engine::Rigidbody>();
     collider_ = GetComponent<engine::Collider>();
     if (engine::Transform* child = Transform().Child(1)) {
-        mesh_ = child->Object().GetComponentInChildren<engine::MeshRenderer>(true);
+        visual_ = &child->Object();
+        mesh_ = visual_->GetComponentInChildren<engine::MeshRenderer>(true);
     }
     if (!body_) Projectiles::ReportMissing(*this, "it has no Rigidbody to fly with");
     if (!mesh_) Projectiles::ReportMissing(*this, "its child 1 has no MeshRenderer to show");
@@ -41,5 +42,5 @@ void GuidedShot::Explode() {
 }
 
 void GuidedShot::ShowBody(bool show) {
-    if (mesh_) mesh_->SetEnabled(show);
+    if (visual_) Projectiles::ShowMeshes(*visual_, show);
 }

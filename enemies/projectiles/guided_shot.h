@@ -36,10 +36,11 @@ class GuidedShot : public engine::Component {
     void TurnTo(const glm::vec3& goal, float seconds);
     /// Child 0 on, child 2 off, body stopped and removed, mesh hidden.
     void Explode();
-    /// Shows or hides the visible body.
+    /// Shows or hides the visible body (every mesh of child 1).
     void ShowBody(bool show);
 
     engine::Rigidbody* body_ = nullptr;
+    engine::SceneObject* visual_ = nullptr;  // child 1, which lives as long as the shot
     engine::MeshRenderer* mesh_ = nullptr;
     engine::Collider* collider_ = nullptr;
     bool burst_ = false;

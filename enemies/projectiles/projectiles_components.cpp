@@ -7,6 +7,7 @@
 #include "enemies/projectiles/projectile_actor.h"
 #include "enemies/projectiles/rocket_moce.h"
 #include "enemies/projectiles/timed_destroy.h"
+#include "enemies/projectiles/weapon_demo.h"
 
 void RegisterProjectileComponents(engine::Registry& registry) {
     registry.Register<projectileActor>();
@@ -18,4 +19,5 @@ void RegisterProjectileComponents(engine::Registry& registry) {
     registry.Register<BullectSpider>();
     registry.Register<Bullet>();
     registry.Register<SelfDestruct>();
+    registry.Register<WeaponDemo>();
 }
