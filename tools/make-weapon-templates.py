@@ -213,7 +213,7 @@ def rocket(name, is_player):
         obj("Warhead", components=[
             comp("RocketMoce", isPlayer=is_player, expor="PreFabs/FX_RocketBlast"),
             comp("Rigidbody", isKinematic=True, useGravity=False),
-            comp("SphereCollider", radius=0.22, isTrigger=True),
+            comp("SphereCollider", radius=0.45, isTrigger=True),
         ], children=[exhaust(), fireball("Explosion", 1.0, active=False, life=3.0)] + small_missile(scale=1.5)),
     ])
 
@@ -232,7 +232,8 @@ def salvo_missile():
 def homing_missile():
     """BullectIcon: child 0 the burst, 1 the body, 2 the trail."""
     return obj("HomingMissile", tag="PlayerBullect", components=[
-        comp("Rigidbody", mass=1, useGravity=False, drag=0.2),
+        # Heavy: its ten pushes of the whole way to the target bring it there in about 1 s.
+        comp("Rigidbody", mass=10, useGravity=False, drag=0.2),
         comp("SphereCollider", radius=0.15),
         comp("BullectIcon", boomTeXiao="PreFabs/FX_ExplosionSmall"),
     ], children=[

@@ -52,14 +52,13 @@ void BullectIcon::OnEnable() {
 
 engine::Routine BullectIcon::Steer() {
     co_await engine::Wait(0.55f);
-    hadTarget_ = static_cast<bool>(target);
     glm::vec3 goal;
-    if (hadTarget_) {
-        if (Goal(true, goal)) {
+    if (!target.IsUnset()) {
+        if (Goal(goal)) {
             for (int i = 0; i < 5; ++i) TurnTo(goal, 0.2f);
         }
         for (int i = 0; i < 10; ++i) {
-            if (Goal(true, goal) && body_) {
+            if (Goal(goal) && body_) {
                 const glm::vec3 here = Transform().Position();
                 Transform().LookAt(goal);
                 // Steer along the way to the target (a push by the sum of the two positions
@@ -84,7 +83,7 @@ engine::Routine BullectIcon::Steer() {
 void BullectIcon::FixedUpdate() {
     if (burst_) return;
     glm::vec3 goal;
-    if (!Goal(hadTarget_, goal)) return;
+    if (!Goal(goal)) return;
     if (glm::distance(Transform().Position(), goal) > kBurstDistance) return;
     Explode();
     Invoke("Removal", 0.75f);

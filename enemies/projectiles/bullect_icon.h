@@ -32,7 +32,6 @@ class BullectIcon : public GuidedShot {
     engine::Routine Steer();
     /// Hides it, drops its body and collider, and removes it.
     void Finish();
-    bool hadTarget_ = false;
 };
 
 class BullectIcon_PuTong : public engine::Component {

@@ -22,14 +22,13 @@ void BullectSpider::Start() {
 
 engine::Routine BullectSpider::Steer() {
     co_await engine::Wait(0.2f);
-    hadTarget_ = static_cast<bool>(target);
     glm::vec3 goal;
     for (int i = 0; i < 5; ++i) {
-        if (Goal(hadTarget_, goal)) TurnTo(goal, 0.2f);
+        if (Goal(goal)) TurnTo(goal, 0.2f);
         co_await engine::Wait(0.1f);
     }
     for (int i = 0; i < 10; ++i) {
-        if (Goal(hadTarget_, goal) && body_) {
+        if (Goal(goal) && body_) {
             Transform().LookAt(goal);
             body_->AddForce(Transform().Forward() * 100.0f);
         }
@@ -40,7 +39,7 @@ engine::Routine BullectSpider::Steer() {
 void BullectSpider::Update() {
     if (burst_) return;
     glm::vec3 goal;
-    if (!Goal(hadTarget_, goal)) return;
+    if (!Goal(goal)) return;
     if (glm::distance(Transform().Position(), goal) <= kBurstDistance) BurstThenHide(0.75f);
 }
 

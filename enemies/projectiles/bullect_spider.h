@@ -27,5 +27,4 @@ class BullectSpider : public GuidedShot {
     engine::Routine Steer();
     /// Bursts and deactivates the shot `delay` seconds later.
     void BurstThenHide(float delay);
-    bool hadTarget_ = false;
 };

@@ -74,7 +74,11 @@ void ExplodingProjectile::Sweep(const glm::vec3& from, const glm::vec3& to) {
     const glm::vec3 path = to - from;
     const float length = glm::length(path);
     if (length <= 1e-6f) return;
-    engine::PhysicsWorld::Of(GetWorld()).RaycastAll(from, path, hits_, length);
+    // Trigger volumes (pick-ups, blast areas, other rounds) are not surfaces: rounds fly
+    // through them.
+    engine::PhysicsWorld::Of(GetWorld())
+        .RaycastAll(from, path, hits_, length, engine::LayerMask::kEverything,
+                    engine::QueryTriggers::Ignore);
     for (const engine::RaycastHit& hit : hits_) {
         if (!hit.object || IsOwn(hit.collider)) continue;
         engine::SceneObject& other = *hit.object;

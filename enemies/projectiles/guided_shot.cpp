@@ -18,13 +18,13 @@ void GuidedShot::FetchParts() {
     if (!mesh_) Projectiles::ReportMissing(*this, "its child 1 has no MeshRenderer to show");
 }
 
-bool GuidedShot::Goal(bool hadTarget, glm::vec3& goal) const {
+bool GuidedShot::Goal(glm::vec3& goal) const {
     if (engine::SceneObject* t = target.Get()) {
         goal = t->Transform().Position();
         return true;
     }
     goal = targetPos;
-    return !hadTarget;
+    return target.IsUnset();
 }
 
 void GuidedShot::TurnTo(const glm::vec3& goal, float seconds) {

@@ -29,9 +29,9 @@ class GuidedShot : public engine::Component {
   protected:
     /// Fetches the body, the child-1 renderer and the collider.
     void FetchParts();
-    /// The target's position, or targetPos without a target; false when the target it was
-    /// steering to is gone (nothing to do for it then).
-    bool Goal(bool hadTarget, glm::vec3& goal) const;
+    /// The target's position, or targetPos when no target was given; false when the target
+    /// it was given is gone (nothing to do for it then).
+    bool Goal(glm::vec3& goal) const;
     /// Starts a rotation tween of `seconds` facing `goal`.
     void TurnTo(const glm::vec3& goal, float seconds);
     /// Child 0 on, child 2 off, body stopped and removed, mesh hidden.
