@@ -35,38 +35,42 @@ def smoothstep(e0, e1, x):
     return t * t * (3 - 2 * t)
 
 
+def image(alpha_at):
+    """White pixels whose alpha is alpha_at(dx, dy), dx and dy from -1 to 1 across the image."""
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
+            row.append((255, 255, 255, int(round(255 * alpha_at(dx, dy)))))
+        rows.append(row)
+    return rows
+
+
 def puff():
     rng = random.Random(7)
     bumps = [rng.uniform(-0.08, 0.08) for _ in range(16)]
-    rows = []
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
-            r = math.hypot(dx, dy)
-            angle = (math.atan2(dy, dx) / (2 * math.pi) + 0.5) * len(bumps)
-            i = int(angle) % len(bumps)
-            f = angle - int(angle)
-            edge = 0.92 + bumps[i] * (1 - f) + bumps[(i + 1) % len(bumps)] * f
-            a = (1 - smoothstep(0.0, edge, r)) ** 1.4
-            row.append((255, 255, 255, int(round(255 * a))))
-        rows.append(row)
-    return rows
+
+    def alpha(dx, dy):
+        r = math.hypot(dx, dy)
+        angle = (math.atan2(dy, dx) / (2 * math.pi) + 0.5) * len(bumps)
+        i = int(angle) % len(bumps)
+        f = angle - int(angle)
+        edge = 0.92 + bumps[i] * (1 - f) + bumps[(i + 1) % len(bumps)] * f
+        return (1 - smoothstep(0.0, edge, r)) ** 1.4
+
+    return image(alpha)
 
 
 def flare():
-    rows = []
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
-            r = math.hypot(dx, dy)
-            core = max(0.0, 1 - r / 0.45) ** 2
-            rays = max(0.0, 1 - abs(dx) / 0.06) * max(0.0, 1 - abs(dy)) + max(0.0, 1 - abs(dy) / 0.06) * max(0.0, 1 - abs(dx))
-            a = min(1.0, core + 0.8 * rays * max(0.0, 1 - r))
-            row.append((255, 255, 255, int(round(255 * a))))
-        rows.append(row)
-    return rows
+    def alpha(dx, dy):
+        r = math.hypot(dx, dy)
+        core = max(0.0, 1 - r / 0.45) ** 2
+        rays = (max(0.0, 1 - abs(dx) / 0.06) * max(0.0, 1 - abs(dy))
+                + max(0.0, 1 - abs(dy) / 0.06) * max(0.0, 1 - abs(dx)))
+        return min(1.0, core + 0.8 * rays * max(0.0, 1 - r))
+
+    return image(alpha)
 
 
 def main():

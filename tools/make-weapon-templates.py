@@ -192,15 +192,15 @@ def small_missile(hull="Weapons/RocketHull", scale=1.0):
     ]
 
 
-def exhaust(scale=1.0, rate=110):
+def exhaust(scale=1.0, rate=160):
     s = scale
     return obj("Exhaust", transform=at(position=[0, 0, -0.32 * s], rotation=[0, 180, 0]), children=[
         obj("Flame", [stream("Weapons/Fire", 50, [0.06, 0.12], [1, 3], [0.3 * s, 0.08],
                              [[1, 0.85, 0.45, 1], [1, 0.35, 0.05, 0]], shapeAngle=6, shapeRadius=0.02,
                              simulationSpace="Local", maxParticles=24)]),
-        obj("Smoke", [stream("Weapons/Smoke", rate, [0.7, 1.3], [0.2, 0.8], [0.2 * s, 1.1 * s],
+        obj("Smoke", [stream("Weapons/Smoke", rate, [0.7, 1.3], [0.2, 0.8], [0.45 * s, 1.4 * s],
                              [[0.78, 0.77, 0.75, 0.55], [0.85, 0.85, 0.85, 0]], shapeAngle=10, drag=1.5,
-                             maxParticles=160)]),
+                             maxParticles=320)]),
     ])
 
 
@@ -226,7 +226,7 @@ def salvo_missile():
         comp("SphereCollider", radius=0.12, isTrigger=True),
         comp("ExplodingProjectile", impactPrefab="PreFabs/FX_ExplosionSmall", explodeOnTimer=True,
              explosionTimer=1.95, explosionPrefab="PreFabs/FX_ExplosionSmall"),
-    ], children=[exhaust(0.8, 120)] + small_missile(scale=0.8))
+    ], children=[exhaust(0.8, 200)] + small_missile(scale=0.8))
 
 
 def homing_missile():
@@ -326,11 +326,13 @@ def main():
     # Force r per round: a round of mass m leaves at 3 r x 0.02 / m m/s (about 80 m/s here).
     rifle = kind("rifle", "PreFabs/Projectiles/TracerRound", "PreFabs/FX/MuzzleFlash", [1250, 1400],
                  rapidFire=True, rapidFireCooldown=0.12, hasShells=True, shellPrefab="PreFabs/FX/ShellCasing")
-    write("PreFabs/Weapons/SoldierRifle", emitter("SoldierRifle", [rifle], False, 0, shellLocator=2, children=[
+    # The soldiers' muzzles hold their triggers: while the soldier keeps the muzzle object
+    # active it fires on its own, and deactivating it stops the fire.
+    write("PreFabs/Weapons/SoldierRifle", emitter("SoldierRifle", [rifle], False, 0, shellLocator=2, firing=True, children=[
         obj("ShellPort", id=2, transform=at(position=[0.03, 0.02, -0.25], rotation=[0, 90, 0]))]))
     launcher = kind("rocket", "PreFabs/Projectiles/EnemyRocket", "PreFabs/FX/MuzzleFlashRocket", [400, 450],
-                    rapidFireCooldown=2.5)
-    write("PreFabs/Weapons/RocketLauncher", emitter("RocketLauncher", [launcher], False, 0))
+                    rapidFire=True, rapidFireCooldown=2.5)
+    write("PreFabs/Weapons/RocketLauncher", emitter("RocketLauncher", [launcher], False, 0, firing=True))
     gun = kind("gun", "PreFabs/Projectiles/TracerRound", "PreFabs/FX/MuzzleFlash", [1800, 2000],
                rapidFire=True, rapidFireCooldown=0.08, hasShells=True, shellPrefab="PreFabs/FX/ShellCasing")
     missiles = kind("missiles", "PreFabs/Projectiles/SalvoMissile", "PreFabs/FX/MuzzleFlashRocket", [0, 0])

@@ -42,7 +42,7 @@ def main():
         block("Crate", "Car", [1.5, 0.9, 18], [2.2, 1.8, 4], "Weapons/Olive"),
         block("Post", "Enemy", [7, 1.5, 22], [0.8, 3, 0.8], "City/Concrete"),
         weapon("PreFabs/Weapons/SoldierRifle", 10, [-3, 1.3, 0], [0, 0, 0], {"mode": "Hold"}),
-        weapon("PreFabs/Weapons/RocketLauncher", 20, [1.5, 1.2, 0], [0, 0, 0], {"mode": "Single", "period": 1.2, "startDelay": 0.2}),
+        weapon("PreFabs/Weapons/RocketLauncher", 20, [1.5, 1.2, 0], [0, 0, 0], {"mode": "Hold", "startDelay": 0.2}),
         weapon("PreFabs/Weapons/HeroGun", 30, [5, 1.0, 2], [0, 0, 0], {"mode": "Salvo", "period": 2.5, "bombType": 1, "target": 40}),
         {"name": "Salvo Target", "id": 40, "transform": {"position": [7, 3.5, 22]}},
     ]
