@@ -187,7 +187,14 @@ void projectileActor::FireFeiDanStart(engine::SceneObject* target, std::function
     SalvoAim aim;
     aim.target = target;
     aim.hasTarget = true;
-    if (target) aim.point = target->Transform().Position();
+    if (target) {
+        aim.point = target->Transform().Position();
+    } else {
+        engine::Log::Warn(
+            "projectileActor on \"{}\": a missile salvo fired at no target only "
+            "rises and stops",
+            engine::ObjectPath(Object()));
+    }
     StartRoutine(FeiDan(std::move(aim), std::move(actionCo)));
 }
 
