@@ -98,15 +98,22 @@ TEST_F(ExplodingProjectileTest,
 }
 
 TEST_F(ExplodingProjectileTest, ASolidRoundThatTouchesACarSendsItAHitWithoutDamage) {
-    HitCounter* car = Target("Car", {0, 1, 2}, {4, 4, 4});
-    engine::Rigidbody* body = Flyer("Round", {0, 1, -1}, {0, 0, 4}, false, 0.2f);
-    auto* round = body->Object().AddComponent<ExplodingProjectile>();
-    round->impactPrefab.SetName("Test/Impact");
-    Seconds(1.0f);
-    EXPECT_EQ(car->hits, 1);
-    EXPECT_EQ(car->damage, 0);
-    EXPECT_EQ(Named("Impact").size(), 1u);
-    EXPECT_TRUE(Named("Round").empty());
+    for (const bool missile : {false, true}) {
+        SCOPED_TRACE(missile ? "missile" : "round");
+        HitCounter* car = Target("Car", {0, 1, 2}, {4, 4, 4});
+        engine::Rigidbody* body = Flyer("Round", {0, 1, -1}, {0, 0, 4}, false, 0.2f);
+        auto* round = body->Object().AddComponent<ExplodingProjectile>();
+        round->impactPrefab.SetName("Test/Impact");
+        round->Missile = missile;
+        Seconds(1.0f);
+        EXPECT_EQ(car->hits, 1);
+        EXPECT_EQ(car->damage, 0);
+        EXPECT_EQ(Named("Impact").size(), 1u);
+        // A missile stops where it hit and goes 5 s later; a round goes at once.
+        EXPECT_EQ(Named("Round").size(), missile ? 1u : 0u);
+        for (engine::SceneObject* root : world().Roots()) world().Destroy(root);
+        Frames(1);
+    }
 }
 
 TEST_F(ExplodingProjectileTest, AMissileSteersToTheTargetAndStopsWhereItHits) {
