@@ -324,8 +324,10 @@ def main():
     write("PreFabs/Projectiles/SpiderShot", spider_shot())
 
     # Force r per round: a round of mass m leaves at 3 r x 0.02 / m m/s (about 80 m/s here).
+    # A short burst while the soldier aims: each round that meets the hero costs 1 HP on top of
+    # the soldier's own shot damage.
     rifle = kind("rifle", "PreFabs/Projectiles/TracerRound", "PreFabs/FX/MuzzleFlash", [1250, 1400],
-                 rapidFire=True, rapidFireCooldown=0.12, hasShells=True, shellPrefab="PreFabs/FX/ShellCasing")
+                 rapidFire=True, rapidFireCooldown=0.4, hasShells=True, shellPrefab="PreFabs/FX/ShellCasing")
     # The soldiers' muzzles hold their triggers: while the soldier keeps the muzzle object
     # active it fires on its own, and deactivating it stops the fire.
     write("PreFabs/Weapons/SoldierRifle", emitter("SoldierRifle", [rifle], False, 0, shellLocator=2, firing=True, children=[

@@ -79,7 +79,7 @@ TEST_F(WeaponContentTest, TheSoldiersWeaponsFireRoundsFlashesShellsAndRockets) {
     EXPECT_EQ(Named("MuzzleFlash").size(), 1u);
     EXPECT_EQ(Named("ShellCasing").size(), 1u);
     Seconds(1.0f);
-    EXPECT_GE(Named("TracerRound").size(), 7u) << "it keeps firing while held";
+    EXPECT_GE(Named("TracerRound").size(), 3u) << "it keeps firing while held";
 
     engine::SceneObject* launcher =
         world().Instantiate("PreFabs/Weapons/RocketLauncher", {3, 1.2f, 0}, glm::quat(1, 0, 0, 0));
