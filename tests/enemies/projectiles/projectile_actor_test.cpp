@@ -111,16 +111,19 @@ TEST_F(ProjectileActorTest, SwitchWrapsAndSetFitTypeRefusesKindsThatAreNotThere)
     EXPECT_TRUE(Named("Round").empty());
 }
 
-TEST_F(ProjectileActorTest, ATenMissileSalvoFansOutAcrossTheHerosRightAxis) {
+TEST_F(ProjectileActorTest, ATenMissileSalvoShakesTheCameraAndFansOutAcrossTheHerosRightAxis) {
     for (int k = 1; k <= 10; ++k) EXPECT_EQ(projectileActor::SpreadIndex(k, 10), k - 5);
 
     engine::SceneObject* hero = Hero({0, 0, -5});
     hero->Transform().SetEulerAngles({0, 90, 0});  // its right is world -z
     projectileActor* gun = Gun("Test/Missile");
+    HitCounter* camera = Target("Untagged", {0, 10, -10});
+    gun->CameraShakeCaller = &camera->Object();
     bool done = false;
     gun->FireFeiDanStart(glm::vec3(0, 0, 50), [&] { done = true; });
     const auto missiles = Named("Missile");
     ASSERT_EQ(missiles.size(), 10u);
+    EXPECT_EQ(camera->shakes, 10) << "a shake per missile";
     Frames(2);  // one physics step: force x 0.02 s on 1 kg
     const glm::vec3 right = hero->Transform().Right();
     for (size_t i = 0; i < missiles.size(); ++i) {

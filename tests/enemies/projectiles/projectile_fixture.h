@@ -16,12 +16,14 @@
 
 namespace projtest {
 
-/// Counts the hit messages an object receives and the damage they carry.
+/// Counts the hit messages an object receives, the damage they carry, and camera shakes.
 class HitCounter : public engine::Component {
   public:
     int hits = 0;
     int damage = 0;
     int bulletHits = 0;
+    int shakes = 0;
+    void ShakeCamera() { ++shakes; }
     void BeAttack(int amount) {
         ++hits;
         damage += amount;
@@ -33,7 +35,8 @@ class HitCounter : public engine::Component {
     static void Describe(engine::TypeBuilder<HitCounter>& t) {
         t.Name("ProjectileTest.HitCounter")
             .Method("BeAttack", &HitCounter::BeAttack)
-            .Method("BeBullectAttack", &HitCounter::BeBullectAttack);
+            .Method("BeBullectAttack", &HitCounter::BeBullectAttack)
+            .Method("ShakeCamera", &HitCounter::ShakeCamera);
     }
 };
 
