@@ -5,6 +5,7 @@
 #include "enemies/born_enemy_system.h"
 #include "enemies/face_camera.h"
 #include "enemies/ground_pos_move.h"
+#include "enemies/projectiles/projectiles_components.h"
 #include "enemies/road_point.h"
 #include "enemies/sliode_enemy_ctrl.h"
 #include "enemies/soldier_enemy_anim_ctrl.h"
@@ -25,4 +26,7 @@ void RegisterEnemiesComponents(engine::Registry& registry) {
     registry.Register<SoldierEnemyAnimCtrl>();
     registry.Register<WeaponMount>();
     registry.Register<FaceCamera>();
+
+    // Weapons and projectiles.
+    RegisterProjectileComponents(registry);
 }
