@@ -92,7 +92,7 @@ def write_palette(path):
 
 
 def write_puff(path, size=64):
-    """A soft white puff with a ragged edge (smoke, dust and fire particles tint it)."""
+    """A soft white puff, a little lumpy (smoke, dust and fire particles tint it)."""
     rows = []
     for y in range(size):
         row = bytearray()
@@ -100,9 +100,9 @@ def write_puff(path, size=64):
             dx, dy = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
             r = math.sqrt(dx * dx + dy * dy)
             a = math.atan2(dy, dx)
-            edge = 0.82 + 0.1 * math.sin(5 * a) + 0.06 * math.sin(9 * a + 1.3)
+            edge = 0.9 + 0.035 * math.sin(3 * a + 0.4) + 0.025 * math.sin(7 * a + 1.3)
             t = max(0.0, 1.0 - r / edge)
-            alpha = int(round(255 * min(1.0, t * t * (3 - 2 * t) * 1.15)))
+            alpha = int(round(255 * t * t * (3 - 2 * t)))
             shade = int(235 + 20 * t)
             row += bytes((shade, shade, shade, alpha))
         rows.append(row)
@@ -684,8 +684,8 @@ EFFECTS = {
                                    endColor=[0.1, 0.1, 0.1, 0], shapeAngle=14, shapeRadius=0.4,
                                    maxParticles=60, **SMOKE_GREY))],
     "fire": [
-        (UP, particles(rateOverTime=22, startLifetime=[0.45, 0.8], startSpeed=[1.2, 2.4],
-                       startSize=0.7, endSize=0.2, startColor=[1, 0.72, 0.25, 0.9],
+        (UP, particles(rateOverTime=26, startLifetime=[0.45, 0.8], startSpeed=[1.2, 2.4],
+                       startSize=1.2, endSize=0.4, startColor=[1, 0.72, 0.25, 1],
                        endColor=[0.9, 0.2, 0.05, 0], shapeAngle=15, shapeRadius=0.45,
                        maxParticles=40, materials=["Vehicles/Fire"])),
         (UP, particles(rateOverTime=9, startLifetime=[2.0, 3.0], startSpeed=[1.5, 2.2],
@@ -696,7 +696,7 @@ EFFECTS = {
     "explosion": [
         (UP, particles(duration=1.0, looping=False, rateOverTime=0,
                        bursts=[{"time": 0, "count": 40}], startLifetime=[0.35, 0.7],
-                       startSpeed=[4, 9], startSize=1.6, endSize=0.4,
+                       startSpeed=[4, 9], startSize=2.6, endSize=0.8,
                        startColor=[1, 0.8, 0.35, 1], endColor=[0.9, 0.25, 0.05, 0], shape="Sphere",
                        shapeRadius=0.6, maxParticles=60, drag=2.0, materials=["Vehicles/Fire"])),
         (UP, particles(duration=1.0, looping=False, rateOverTime=0,
@@ -717,8 +717,8 @@ EFFECTS = {
                        startSize=0.8, endSize=3.0, startColor=[0.12, 0.12, 0.12, 0.6],
                        endColor=[0.1, 0.1, 0.1, 0], shapeAngle=10, shapeRadius=0.6,
                        maxParticles=30, **SMOKE_GREY)),
-        (UP, particles(rateOverTime=10, startLifetime=[0.4, 0.7], startSpeed=[0.6, 1.2],
-                       startSize=0.5, endSize=0.15, startColor=[1, 0.6, 0.2, 0.85],
+        (UP, particles(rateOverTime=12, startLifetime=[0.4, 0.7], startSpeed=[0.6, 1.2],
+                       startSize=0.8, endSize=0.25, startColor=[1, 0.6, 0.2, 0.85],
                        endColor=[0.8, 0.15, 0.05, 0], shapeAngle=20, shapeRadius=0.5,
                        maxParticles=20, materials=["Vehicles/Fire"])),
     ],
