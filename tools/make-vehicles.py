@@ -222,9 +222,9 @@ def check_convex(profile):
 # ---- vehicles ----
 def wheel_mesh(name, radius, width, tyre="Tyre", hub="Hub"):
     m = Mesh(name)
-    m.cylinder((0, 0, 0), 0, radius, width, tyre, cap="Tyre", segments=14)
+    m.cylinder((0, 0, 0), 0, radius, width, tyre, cap="Tyre", segments=11)
     # hub caps stand a little proud on both faces
-    m.cylinder((0, 0, 0), 0, radius * 0.55, width + 0.03, hub, segments=10)
+    m.cylinder((0, 0, 0), 0, radius * 0.55, width + 0.03, hub, segments=7)
     return m
 
 
@@ -286,9 +286,9 @@ def car_body(style, paint):
             m.box((0, top + 0.13, (rz0 + rz1) / 2), (0.7, 0.17, 0.28), "Sign",
                   {3: "Trim"})
             for x in (hw + 0.004, -hw - 0.004):  # the checker band along the doors
-                for k in range(9):
-                    z = -1.2 + k * 0.3
-                    m.box((x, 0.78, z), (0.02, 0.1, 0.15), "Black")
+                for k in range(6):
+                    z = -1.25 + k * 0.5
+                    m.box((x, 0.78, z), (0.02, 0.1, 0.25), "Black")
         # door seams
         for x in (hw + 0.004, -hw - 0.004):
             m.box((x, 0.66, mid), (0.02, 0.56, 0.025), "Trim")
