@@ -168,6 +168,16 @@ class Mesh:
         ]
         self.solid(faces, colour, colours)
 
+    def loft(self, start, start_size, end, end_size, colour):
+        """A beam from one (width, height) rectangle to another along z (a tail boom)."""
+        def rect(c, s):
+            x, y, z = c
+            w, h = s[0] / 2, s[1] / 2
+            return [(x + w, y - h, z), (x + w, y + h, z), (x - w, y + h, z), (x - w, y - h, z)]
+        a, b = rect(start, start_size), rect(end, end_size)
+        faces = [a, b] + [[a[i], a[(i + 1) % 4], b[(i + 1) % 4], b[i]] for i in range(4)]
+        self.solid(faces, colour)
+
     def prism(self, profile, x0, x1, colour, colours=None, top_inset=0.0):
         """A convex side profile of (z, y) points, anticlockwise seen from +x, extruded from
         x0 to x1; `top_inset` pulls the upper edges in towards the middle (a rounded top).
@@ -280,8 +290,10 @@ def car_body(style, paint):
         # pillars: a door pillar in the middle, the back pillar, across the glass
         mid = (cab[0][0] + cab[1][0]) / 2 - 0.1
         m.box((0, (0.98 + top) / 2, mid), (glass_w + 0.03, top - 0.98, 0.09), paint)
-        back = cab[0][0] + 0.12 if saloon else cab[0][0] + 0.08
-        m.box((0, (1.0 + top) / 2 - 0.02, back), (glass_w + 0.03, top - 1.02, 0.14), paint)
+        # the back pillars stand at the sides, leaving the rear window clear
+        back = cab[0][0] + 0.3 if saloon else cab[0][0] + 0.2
+        for x in (glass_w / 2 - 0.05, -glass_w / 2 + 0.05):
+            m.box((x, (1.0 + top) / 2 - 0.02, back), (0.14, top - 1.02, 0.34), paint)
         if style == "Taxi":
             m.box((0, top + 0.13, (rz0 + rz1) / 2), (0.7, 0.17, 0.28), "Sign",
                   {3: "Trim"})
@@ -443,7 +455,7 @@ def helicopter_model():
             "Glass", top_inset=0.12)
     for x in (0.86, -0.86):
         f.box((x, 1.45, 0.6), (0.02, 0.45, 0.8), "Glass")
-    f.frustum((0, 1.35, -1.5), (0.7, 0.6), (0, 1.35, -5.4), (0.26, 0.6), "NavyDark")
+    f.loft((0, 1.5, -1.3), (0.7, 0.62), (0, 1.38, -5.45), (0.24, 0.28), "NavyDark")
     f.solid(_tail_boom_faces(), "Navy")
     f.prism([(-5.6, 1.35), (-5.1, 1.35), (-5.3, 2.5), (-5.75, 2.55)], -0.06, 0.06, "Navy")
     f.box((0, 1.5, -5.0), (1.6, 0.05, 0.35), "NavyDark")  # tail plane
@@ -798,7 +810,7 @@ def car_templates(folder, model, nodes, mesh_index):
         tw.obj("Export", export["position"], children=[
             effect("FX_Smoke", "smoke"), effect("FX_SmokeHeavy", "heavy_smoke"),
             effect("FX_Fire", "fire"), effect("FX_Explode", "explosion")]),
-        engine_sound("Sounds/Engine_Car", 0.12),
+        engine_sound("Sounds/Engine_Car", 0.06),
     ]
     components = [box_collider((0, height / 2 + 0.05, 0), (W, height - 0.1, L)),
                   artical_tag("普通敌人", height * 0.7)]
@@ -824,7 +836,7 @@ def armored_car_template(folder, model, nodes, mesh_index):
                          tw.obj("Expore", exp["position"], children=[
                              effect("FX_Smoke", "smoke"), effect("FX_Fire", "fire"),
                              effect("FX_Explode", "explosion")]),
-                         engine_sound("Sounds/Engine_ArmoredCar", 0.14)]}
+                         engine_sound("Sounds/Engine_ArmoredCar", 0.12)]}
     return write_template(folder, "ArmoredCar", root)
 
 
@@ -867,7 +879,7 @@ def tank_templates(folder, model, nodes, mesh_index, barrel_nodes, barrel_index)
                          tw.obj("Expore", exp["position"], children=[
                              effect("FX_Smoke", "smoke"), effect("FX_Fire", "fire"),
                              effect("FX_Explode", "explosion")]),
-                         engine_sound("Sounds/Engine_Tank", 0.15)]}
+                         engine_sound("Sounds/Engine_Tank", 0.14)]}
     write_template(folder, "Tank", root)
     tw2 = TemplateWriter()
     loose = barrel_object(tw2, "TankBarrel", (0, 0, 0), barrel_mesh)
