@@ -173,6 +173,25 @@ TEST_F(VehicleTemplates, TankBarrelIsTheGrabbableUnderTheTurret) {
     EXPECT_EQ(loose->GetComponent<ArticalTag>()->articalType, ArticlesType::坦克炮口);
 }
 
+// The tank restarts its muzzle flash by switching it off and on: the one-shot burst replays.
+TEST_F(VehicleTemplates, CannonFlashReplaysEachTimeItIsSwitchedOn) {
+    SceneObject* tank = world.Instantiate("Vehicles/Tank");
+    SceneObject& flash =
+        tank->Transform().Find("Tank/Turret/SA_Veh_Tank_Barrel/FX_CannonShot_01 (2)")->Object();
+    std::vector<engine::ParticleSystem*> systems;
+    flash.GetComponentsInChildren(systems, true);
+    ASSERT_FALSE(systems.empty());
+    for (int shot = 0; shot < 2; ++shot) {
+        SCOPED_TRACE(shot);
+        flash.SetActive(false);
+        flash.SetActive(true);
+        Step(0.05f);
+        EXPECT_GT(systems[0]->ParticleCount(), 0);
+        Step(2.0f);
+        EXPECT_FALSE(systems[0]->IsAlive()) << "a one-shot flash, over by now";
+    }
+}
+
 TEST_F(VehicleTemplates, HelicopterRotorsSpin) {
     SceneObject* heli = world.Instantiate("Vehicles/Helicopter");
     engine::Transform* mainRotor = heli->Transform().Find("Helicopter/MainRotor");
