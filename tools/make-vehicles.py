@@ -755,9 +755,30 @@ EFFECTS = {
                               shapeAngle=25, shapeRadius=0.1, maxParticles=14, drag=2.0,
                               materials=["Vehicles/Smoke"])),
     ],
+    "ground_blast": [
+        (UP, particles(duration=1.0, looping=False, rateOverTime=0,
+                       bursts=[{"time": 0, "count": 18}], startLifetime=[0.25, 0.45],
+                       startSpeed=[2, 5], startSize=1.8, endSize=0.6,
+                       startColor=[1, 0.75, 0.3, 1], endColor=[0.9, 0.3, 0.05, 0],
+                       shape="Sphere", shapeRadius=0.4, maxParticles=24, drag=2.0,
+                       materials=["Vehicles/Fire"])),
+        (UP, particles(duration=1.0, looping=False, rateOverTime=0,
+                       bursts=[{"time": 0, "count": 26}], startLifetime=[0.9, 1.6],
+                       startSpeed=[3, 7], startSize=0.9, endSize=2.6,
+                       startColor=[0.55, 0.5, 0.42, 0.8], endColor=[0.45, 0.42, 0.38, 0],
+                       shapeAngle=80, shapeRadius=0.6, maxParticles=30, drag=2.5,
+                       materials=["Vehicles/Smoke"])),
+        (UP, particles(duration=1.0, looping=False, rateOverTime=0,
+                       bursts=[{"time": 0, "count": 20}], startLifetime=[0.6, 1.0],
+                       startSpeed=[5, 9], startSize=0.16, endSize=0.12,
+                       startColor=[0.3, 0.27, 0.24, 1], endColor=[0.3, 0.27, 0.24, 1],
+                       gravityModifier=1.5, shapeAngle=40, shapeRadius=0.3, maxParticles=24,
+                       materials=["Vehicles/Smoke"])),
+    ],
 }
 EFFECT_PARTS = {"fire": ["Flames", "Smoke"], "explosion": ["Fireball", "Sparks", "Smoke"],
-                "wreck": ["Smoke", "Embers"], "cannon": ["Flash", "Smoke"]}
+                "wreck": ["Smoke", "Embers"], "cannon": ["Flash", "Smoke"],
+                "ground_blast": ["Flash", "Dust", "Debris"]}
 
 
 def engine_sound(clip, volume):
@@ -911,10 +932,12 @@ def helicopter_template(folder, model, nodes, mesh_index):
 
 
 def effect_templates(folder):
-    """One-shot effects the vehicle controllers create where a vehicle dies."""
+    """One-shot effects: a vehicle's death and wreck, and the tank shell's blast at the hero's
+    feet (the hero templates hold it as their child "FX_GroundCrack_Blast_01")."""
     prefabs = os.path.join(os.path.dirname(folder), "PreFabs")
     for name, fx, tag in (("FX_CarExplosion", "explosion", "FX"),
-                          ("FX_VehicleWreck", "wreck", "FX")):
+                          ("FX_VehicleWreck", "wreck", "FX"),
+                          ("FX_GroundCrack_Blast_01", "ground_blast", "FX")):
         o = effect(name, fx, active=True)
         o["tag"] = tag
         write_template(prefabs, name, o)

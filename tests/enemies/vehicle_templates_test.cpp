@@ -138,6 +138,24 @@ TEST_F(VehicleTemplates, InstantiateWithTheirNamedPartsCollidersAndDamageEffects
     }
 }
 
+TEST_F(VehicleTemplates, DeathAndBlastEffectsPlayWhereTheyAreMade) {
+    for (const char* name : {"PreFabs/FX_CarExplosion", "PreFabs/FX_VehicleWreck",
+                             "PreFabs/FX_GroundCrack_Blast_01"}) {
+        SCOPED_TRACE(name);
+        engine::LogCapture log;
+        SceneObject* fx = world.Instantiate(name);
+        ASSERT_TRUE(fx);
+        EXPECT_EQ(fx->Tag(), "FX");
+        Step(0.1f);
+        std::vector<engine::ParticleSystem*> systems;
+        fx->GetComponentsInChildren(systems);
+        int live = 0;
+        for (engine::ParticleSystem* p : systems) live += p->ParticleCount();
+        EXPECT_GT(live, 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    }
+}
+
 TEST_F(VehicleTemplates, TrafficCarShowsOnePaint) {
     SceneObject* car = world.Instantiate("Vehicles/TrafficCar_Saloon");
     Step(0.1f);
