@@ -800,6 +800,12 @@ def artical_tag(kind, aim_height):
     return {"type": "ArticalTag", "fields": {"enemyType": kind, "PosUIOff": [0, aim_height, 0]}}
 
 
+def wheel_roll(ids, radius):
+    """Turns the wheels (their template ids among `ids`) as the vehicle moves."""
+    wheels = [i for name, i in ids.items() if name.startswith("Wheel_")]
+    return {"type": "Engine.WheelRoll", "fields": {"wheels": wheels, "radius": radius}}
+
+
 def rotator(dps):
     return {"type": "Engine.Rotator", "fields": {"degreesPerSecond": dps, "selfSpace": True}}
 
@@ -819,7 +825,7 @@ def car_templates(folder, model, nodes, mesh_index):
     L, W = s["length"], s["width"]
     height = 2.2 if style == "Van" else 1.55
     tw = TemplateWriter()
-    ids = {n["name"]: None for n in nodes if n["name"].startswith("Body_")}
+    ids = {n["name"]: None for n in nodes if n["name"].startswith(("Body_", "Wheel_"))}
     visual = [n for n in nodes if n["name"] not in ("Forward", "Export")]
     model_obj = tw.obj(model, children=[model_tree(tw, model, n, mesh_index, ids=ids)
                                         for n in visual])
@@ -834,9 +840,10 @@ def car_templates(folder, model, nodes, mesh_index):
         engine_sound("Sounds/Engine_Car", 0.06),
     ]
     components = [box_collider((0, height / 2 + 0.05, 0), (W, height - 0.1, L)),
-                  artical_tag("普通敌人", height * 0.7)]
-    if len(ids) > 1:
-        sets = [{"name": b[len("Body_"):], "_model": [i]} for b, i in ids.items()]
+                  artical_tag("普通敌人", height * 0.7), wheel_roll(ids, s["wheel"])]
+    bodies = {name: i for name, i in ids.items() if name.startswith("Body_")}
+    if len(bodies) > 1:
+        sets = [{"name": b[len("Body_"):], "_model": [i]} for b, i in bodies.items()]
         components.append({"type": "ChangeSkin", "fields": {"skinModelChange": sets}})
     root = {"name": "TrafficCar_" + style, "tag": "Car", "components": components,
             "children": children}
@@ -847,12 +854,14 @@ def armored_car_template(folder, model, nodes, mesh_index):
     tw = TemplateWriter()
     extra = {"FirePoint/children": [effect("FX_GunFire", "muzzle")]}
     visual = [n for n in nodes if n["name"] not in ("Forward", "Expore")]
-    model_obj = tw.obj(model, children=[model_tree(tw, model, n, mesh_index, extra)
+    ids = {n["name"]: None for n in nodes if n["name"].startswith("Wheel_")}
+    model_obj = tw.obj(model, children=[model_tree(tw, model, n, mesh_index, extra, ids)
                                         for n in visual])
     fwd = next(n for n in nodes if n["name"] == "Forward")
     exp = next(n for n in nodes if n["name"] == "Expore")
     root = {"name": "ArmoredCar", "tag": "Enemy",
-            "components": [box_collider((0, 1.2, 0), (2.3, 1.9, 5.0)), artical_tag("装甲车", 1.6)],
+            "components": [box_collider((0, 1.2, 0), (2.3, 1.9, 5.0)), artical_tag("装甲车", 1.6),
+                           wheel_roll(ids, 0.55)],
             "children": [model_obj, tw.obj("Forward", fwd["position"]),
                          tw.obj("Expore", exp["position"], children=[
                              effect("FX_Smoke", "smoke"), effect("FX_Fire", "fire"),

@@ -210,6 +210,28 @@ TEST_F(VehicleTemplates, CannonFlashReplaysEachTimeItIsSwitchedOn) {
     }
 }
 
+// The wheels turn by the distance the car rolls (a wheel of radius r turns 1/r radians a
+// metre, top forward), back when it backs up, and not at all when it is moved far at once.
+TEST_F(VehicleTemplates, WheelsRollAsTheCarMoves) {
+    SceneObject* car = world.Instantiate("Vehicles/TrafficCar_Hatchback");
+    Step(1.0f / 60.0f);
+    engine::Transform& wheel = *car->Transform().Find("Car_Hatchback/Wheel_FL");
+    const float r = 0.31f;
+    auto pitch = [&] {  // the wheel's turn about x, from its up axis
+        const glm::vec3 up = wheel.LocalRotation() * glm::vec3(0, 1, 0);
+        return std::atan2(up.z, up.y);
+    };
+    car->Transform().SetPosition({0, 0, 0.5f * r});  // half a radian forward
+    Step(1.0f / 60.0f);
+    EXPECT_NEAR(pitch(), 0.5f, 1e-3f) << "the top turns forward";
+    car->Transform().SetPosition({0, 0, 0.25f * r});
+    Step(1.0f / 60.0f);
+    EXPECT_NEAR(pitch(), 0.25f, 1e-3f);
+    car->Transform().SetPosition({0, 0, 40});
+    Step(1.0f / 60.0f);
+    EXPECT_NEAR(pitch(), 0.25f, 1e-3f) << "a jump is no roll";
+}
+
 TEST_F(VehicleTemplates, HelicopterRotorsSpin) {
     SceneObject* heli = world.Instantiate("Vehicles/Helicopter");
     engine::Transform* mainRotor = heli->Transform().Find("Helicopter/MainRotor");
