@@ -810,7 +810,19 @@ def rotator(dps):
     return {"type": "Engine.Rotator", "fields": {"degreesPerSecond": dps, "selfSpace": True}}
 
 
+ROOT_ID = 100  # the vehicle root's id in its template (part ids count up from 1)
+
+
+def wrecking(explosion):
+    """The explosion effect also turns the whole vehicle into its burnt wreck."""
+    explosion.setdefault("components", []).append(
+        {"type": "MaterialSwap", "fields": {"target": ROOT_ID, "material": "Vehicles/Burnt"}})
+    return explosion
+
+
 def write_template(folder, name, root):
+    if any(c.get("name") in ("Export", "Expore") for c in root.get("children", [])):
+        root = dict({"id": ROOT_ID}, **root)
     doc = {"object": root}
     path = os.path.join(folder, name + ".json")
     with open(path, "w", newline="\n") as fh:
@@ -836,7 +848,7 @@ def car_templates(folder, model, nodes, mesh_index):
         tw.obj("Forward", forward["position"]),
         tw.obj("Export", export["position"], children=[
             effect("FX_Smoke", "smoke"), effect("FX_SmokeHeavy", "heavy_smoke"),
-            effect("FX_Fire", "fire"), effect("FX_Explode", "explosion")]),
+            effect("FX_Fire", "fire"), wrecking(effect("FX_Explode", "explosion"))]),
         engine_sound("Sounds/Engine_Car", 0.06),
     ]
     components = [box_collider((0, height / 2 + 0.05, 0), (W, height - 0.1, L)),
@@ -865,7 +877,7 @@ def armored_car_template(folder, model, nodes, mesh_index):
             "children": [model_obj, tw.obj("Forward", fwd["position"]),
                          tw.obj("Expore", exp["position"], children=[
                              effect("FX_Smoke", "smoke"), effect("FX_Fire", "fire"),
-                             effect("FX_Explode", "explosion")]),
+                             wrecking(effect("FX_Explode", "explosion"))]),
                          engine_sound("Sounds/Engine_ArmoredCar", 0.12)]}
     return write_template(folder, "ArmoredCar", root)
 
@@ -908,7 +920,7 @@ def tank_templates(folder, model, nodes, mesh_index, barrel_nodes, barrel_index)
                          tw.obj("Forward", fwd["position"]),
                          tw.obj("Expore", exp["position"], children=[
                              effect("FX_Smoke", "smoke"), effect("FX_Fire", "fire"),
-                             effect("FX_Explode", "explosion")]),
+                             wrecking(effect("FX_Explode", "explosion"))]),
                          engine_sound("Sounds/Engine_Tank", 0.14)]}
     write_template(folder, "Tank", root)
     tw2 = TemplateWriter()
@@ -935,7 +947,7 @@ def helicopter_template(folder, model, nodes, mesh_index):
                                 children=[effect("FX_GunFire", "muzzle")]),
                          tw.obj("Expore", exp["position"], children=[
                              effect("FX_Smoke", "smoke"), effect("FX_Fire", "fire"),
-                             effect("FX_Explode", "explosion")]),
+                             wrecking(effect("FX_Explode", "explosion"))]),
                          engine_sound("Sounds/Rotor_Helicopter", 0.16)]}
     return write_template(folder, "Helicopter", root)
 

@@ -138,6 +138,20 @@ TEST_F(VehicleTemplates, InstantiateWithTheirNamedPartsCollidersAndDamageEffects
     }
 }
 
+// The last damage effect is the explosion: switched on, it leaves the vehicle a burnt wreck.
+TEST_F(VehicleTemplates, ExplosionLeavesABurntWreck) {
+    for (const VehicleCase& c : kVehicles) {
+        SCOPED_TRACE(c.name);
+        SceneObject* v = world.Instantiate(c.name);
+        engine::Transform* damage = v->Transform().Find(c.damage);
+        damage->Children().back()->Object().SetActive(true);
+        std::vector<engine::MeshRenderer*> parts;
+        v->GetComponentsInChildren(parts, true);
+        for (engine::MeshRenderer* part : parts)
+            EXPECT_EQ(part->SharedMaterial()->Name(), "Vehicles/Burnt") << part->Object().Name();
+    }
+}
+
 TEST_F(VehicleTemplates, DeathAndBlastEffectsPlayWhereTheyAreMade) {
     for (const char* name : {"PreFabs/FX_CarExplosion", "PreFabs/FX_VehicleWreck",
                              "PreFabs/FX_GroundCrack_Blast_01"}) {
