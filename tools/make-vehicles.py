@@ -147,7 +147,7 @@ class Mesh:
     def box(self, centre, size, colour, colours=None):
         """Faces in order +x, -x, +y, -y, +z, -z."""
         cx, cy, cz = centre
-        hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
+        hy = size[1] / 2
         self.frustum((cx, cy - hy, cz), (size[0], size[2]), (cx, cy + hy, cz), (size[0], size[2]),
                      colour, colours)
 
@@ -638,11 +638,9 @@ class TemplateWriter:
         return o
 
 
-def mesh_renderer(model, mesh_number, cast=True):
+def mesh_renderer(model, mesh_number):
     fields = {"meshAsset": "models/%s.gltf#meshes/%d/primitives/0" % (model, mesh_number),
               "materials": ["Vehicles/Palette"]}
-    if not cast:
-        fields["castShadows"] = False
     return {"type": "MeshRenderer", "fields": fields}
 
 
