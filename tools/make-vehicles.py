@@ -847,7 +847,7 @@ def car_templates(folder, model, nodes, mesh_index):
         tw.obj("Export", export["position"], children=[
             effect("FX_Smoke", "smoke"), effect("FX_SmokeHeavy", "heavy_smoke"),
             effect("FX_Fire", "fire"), wrecking(effect("FX_Explode", "explosion"))]),
-        engine_sound("Sounds/Engine_Car", 0.06),
+        engine_sound("Sounds/Engine_Car", 0.04),
     ]
     components = [box_collider((0, height / 2 + 0.05, 0), (W, height - 0.1, L)),
                   artical_tag("普通敌人", height * 0.7), wheel_roll(ids, s["wheel"])]
@@ -876,7 +876,7 @@ def armored_car_template(folder, model, nodes, mesh_index):
                          tw.obj("Expore", exp["position"], children=[
                              effect("FX_Smoke", "smoke"), effect("FX_Fire", "fire"),
                              wrecking(effect("FX_Explode", "explosion"))]),
-                         engine_sound("Sounds/Engine_ArmoredCar", 0.12)]}
+                         engine_sound("Sounds/Engine_ArmoredCar", 0.05)]}
     return write_template(folder, "ArmoredCar", root)
 
 
@@ -919,7 +919,7 @@ def tank_templates(folder, model, nodes, mesh_index, barrel_nodes, barrel_index)
                          tw.obj("Expore", exp["position"], children=[
                              effect("FX_Smoke", "smoke"), effect("FX_Fire", "fire"),
                              wrecking(effect("FX_Explode", "explosion"))]),
-                         engine_sound("Sounds/Engine_Tank", 0.14)]}
+                         engine_sound("Sounds/Engine_Tank", 0.045)]}
     write_template(folder, "Tank", root)
     tw2 = TemplateWriter()
     loose = barrel_object(tw2, "TankBarrel", (0, 0, 0), barrel_mesh)
@@ -946,7 +946,7 @@ def helicopter_template(folder, model, nodes, mesh_index):
                          tw.obj("Expore", exp["position"], children=[
                              effect("FX_Smoke", "smoke"), effect("FX_Fire", "fire"),
                              wrecking(effect("FX_Explode", "explosion"))]),
-                         engine_sound("Sounds/Rotor_Helicopter", 0.16)]}
+                         engine_sound("Sounds/Rotor_Helicopter", 0.12)]}
     return write_template(folder, "Helicopter", root)
 
 

@@ -9,10 +9,12 @@
 #include "app/register_game.h"
 #include "enemies/artical_tag.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_assets.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "platform/render/components/particle_system.h"
+#include "tests/audio/sound_measure.h"
 
 namespace {
 
@@ -167,6 +169,29 @@ TEST_F(VehicleTemplates, DeathAndBlastEffectsPlayWhereTheyAreMade) {
         for (engine::ParticleSystem* p : systems) live += p->ParticleCount();
         EXPECT_GT(live, 0);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    }
+}
+
+// Engine and rotor loops are seamless low rumbles, and at their sources' volumes they stay
+// well under the game's own effects, which play at 0.2.
+TEST_F(VehicleTemplates, EngineLoopsRumbleUnderTheGameSounds) {
+    const float shot = 0.2f * audiotest::Measure(engine::LoadSoundClip("Sounds/Gatling")->Samples(),
+                                                 engine::AudioClip::kSampleRate)
+                                  .rms;
+    for (const VehicleCase& c : kVehicles) {
+        SCOPED_TRACE(c.name);
+        SceneObject* v = world.Instantiate(c.name);
+        auto* source =
+            v->Transform().Find("EngineSound")->Object().GetComponent<engine::AudioSource>();
+        const auto clip = source->clip.Get();
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->Loopable());
+        const audiotest::SoundMeasure m =
+            audiotest::Measure(clip->Samples(), engine::AudioClip::kSampleRate);
+        EXPECT_GE(m.seconds, 1.0f);
+        EXPECT_LT(m.brightness, 1500.0f) << "a rumble, not a whine";
+        EXPECT_GT(m.rms, 0.02f) << "audible on its own";
+        EXPECT_LT(source->volume * m.rms, 0.5f * shot);
     }
 }
 
