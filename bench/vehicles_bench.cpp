@@ -9,10 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/register_game.h"
+#include "bench/offscreen_gl.h"
 #include "platform/engine/engine.h"
-#include "platform/render/gl/gl_backend.h"
 #include "platform/render/render_service.h"
-#include "platform/render/window.h"
 
 namespace {
 
@@ -73,22 +72,14 @@ void BM_VehicleStreetHeadless(benchmark::State& state) {
 BENCHMARK(BM_VehicleStreetHeadless)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 void BM_VehicleStreetOffscreenGl(benchmark::State& state) {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::gl::GlBackend> backend;
     std::string error;
-    engine::WindowOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::Window::Open(options, error);
-    if (!window) {
+    if (!bench::OpenOffscreenGl(window, backend, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     Street street;
-    std::unique_ptr<engine::gl::GlBackend> backend = engine::gl::GlBackend::Create({}, error);
-    if (!backend) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     engine::RenderService::Of(street.World()).UseBackend(std::move(backend), window.get(), nullptr);
     for (int i = 0; i < 5; ++i) street.Frame();
     for (auto _ : state) {
