@@ -25,21 +25,20 @@ import importlib.util
 import json
 import math
 import os
-import struct
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
 
-def _load_models_tool():
-    spec = importlib.util.spec_from_file_location("make_models", os.path.join(HERE, "make-models.py"))
+def _load_tool(module_name, file_name):
+    spec = importlib.util.spec_from_file_location(module_name, os.path.join(HERE, file_name))
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
 
 
-MM = _load_models_tool()
+MM = _load_tool("make_models", "make-models.py")
+write_png = _load_tool("make_city_textures", "make_city_textures.py").write_png
 add, sub, mul, dot, cross, norm = MM.add, MM.sub, MM.mul, MM.dot, MM.cross, MM.norm
 
 # ---- the palette: 8 x 8 swatches of 16 pixels (colours as seen, sRGB) ----
@@ -64,21 +63,6 @@ def swatch_uv(name):
     """glTF texture coordinates (v down from the top) of a swatch's centre."""
     i = SWATCH[name]
     return ((i % 8 + 0.5) / 8.0, (i // 8 + 0.5) / 8.0)
-
-
-def write_png(path, width, height, rows, alpha):
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def write_palette(path):
