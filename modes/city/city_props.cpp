@@ -1,7 +1,14 @@
+#include <cmath>
+#include <cstdint>
+
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "modes/city/city_builder.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/scene_object.h"
+#include "platform/render/model/model.h"
 
 namespace city {
 namespace {
@@ -26,9 +33,6 @@ engine::PrimitiveShape Sphere(float radius, int segments = 10) {
     s.segments = segments;
     return s;
 }
-
-const PropColour kPaints[] = {PropColour::CarRed,   PropColour::CarBlue,   PropColour::CarWhite,
-                              PropColour::CarBlack, PropColour::CarYellow, PropColour::CarSilver};
 
 // Swatch centre of a colour in the 128-pixel palette of 16-pixel squares, eight a row; v runs
 // up from the bottom of the image.
@@ -135,18 +139,47 @@ void PropBuilder::Bench(engine::SceneObject& o) {
     city_.AddBox(o, {0, 0.5f, 0}, {1.8f, 1.0f, 0.5f});
 }
 
+// Parked cars are the traffic's own models, drawn with the shared vehicle palette so that a
+// chunk's parked cars merge into one batch. The style and paint come from the variant and
+// the place, so neighbours differ; a model that cannot be loaded leaves only the collider.
 void PropBuilder::Car(engine::SceneObject& o, int variant) {
-    const PropColour paint = kPaints[variant % 6];
-    Shape(o, "Body", Box({1.8f, 0.62f, 4.3f}), paint, {0, 0.62f, 0});
-    Shape(o, "Cabin", Box({1.62f, 0.56f, 2.2f}), PropColour::CarGlass, {0, 1.2f, -0.2f});
-    Shape(o, "Top", Box({1.5f, 0.06f, 1.9f}), paint, {0, 1.5f, -0.25f});
-    for (float x : {-0.82f, 0.82f})
-        for (float z : {-1.35f, 1.35f})
-            Shape(o, "Wheel", Cylinder(0.34f, 0.26f, 8), PropColour::CarBlack, {x, 0.34f, z},
-                  {0, 0, 90});
-    Shape(o, "Lights", Box({1.5f, 0.12f, 0.04f}), PropColour::LampLight, {0, 0.74f, 2.15f});
-    Shape(o, "Tail", Box({1.5f, 0.12f, 0.04f}), PropColour::SignalRed, {0, 0.74f, -2.15f});
-    city_.AddBox(o, {0, 0.8f, 0}, {1.8f, 1.6f, 4.3f});
+    struct Style {
+        const char* model;
+        glm::vec3 size;
+    };
+    static const Style kStyles[] = {{"models/Car_Hatchback.gltf", {1.75f, 1.55f, 3.9f}},
+                                    {"models/Car_Saloon.gltf", {1.8f, 1.55f, 4.6f}},
+                                    {"models/Car_Van.gltf", {1.95f, 2.2f, 4.9f}},
+                                    {"models/Car_Taxi.gltf", {1.8f, 1.55f, 4.6f}}};
+    const glm::vec3 at = o.Transform().Position();
+    const uint32_t h = (uint32_t(variant) + 1u) * 2654435761u ^
+                       uint32_t(int32_t(std::floor(at.x))) * 40503u ^
+                       uint32_t(int32_t(std::floor(at.z))) * 9973u;
+    const Style& style = kStyles[(h >> 8) % 4];
+    city_.AddBox(o, {0, style.size.y * 0.5f, 0}, style.size);
+    const std::shared_ptr<engine::Model> model = engine::Assets::Load<engine::Model>(style.model);
+    if (!model) return;  // the loader has reported it
+    std::vector<int> paints;
+    for (size_t i = 0; i < model->nodes.size(); ++i)
+        if (model->nodes[i].mesh >= 0 && model->nodes[i].name.rfind("Body_", 0) == 0)
+            paints.push_back(int(i));
+    const int paint = paints.empty() ? -1 : paints[(h >> 16) % paints.size()];
+    for (size_t i = 0; i < model->nodes.size(); ++i) {
+        const engine::ModelNode& node = model->nodes[i];
+        if (node.mesh < 0 || (node.name.rfind("Body_", 0) == 0 && int(i) != paint)) continue;
+        // The part's pose in the model: its node and every parent above it.
+        glm::mat4 pose(1.0f);
+        for (int n = int(i); n >= 0; n = model->nodes[size_t(n)].parent) {
+            const engine::ModelNode& up = model->nodes[size_t(n)];
+            pose = glm::translate(glm::mat4(1.0f), up.position) * glm::mat4_cast(up.rotation) *
+                   glm::scale(glm::mat4(1.0f), up.scale) * pose;
+        }
+        for (const engine::ModelPrimitive& part : model->meshes[size_t(node.mesh)].primitives) {
+            engine::SceneObject& piece =
+                city_.Part(o, node.name, part.mesh, "Vehicles/Palette", glm::vec3(pose[3]));
+            piece.Transform().SetLocalRotation(glm::quat_cast(glm::mat3(pose)));
+        }
+    }
 }
 
 void PropBuilder::Fountain(engine::SceneObject& o, int variant) {

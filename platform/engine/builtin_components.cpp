@@ -17,6 +17,29 @@ void Rotator::Describe(TypeBuilder<Rotator>& t) {
         .Method("Reverse", &Rotator::Reverse);
 }
 
+void WheelRoll::Start() {
+    last_ = Transform().Position();
+}
+
+void WheelRoll::LateUpdate() {
+    const glm::vec3 now = Transform().Position();
+    const glm::vec3 moved = now - last_;
+    last_ = now;
+    if (glm::dot(moved, moved) > maxStep * maxStep) return;
+    const float degrees = glm::degrees(glm::dot(moved, Transform().Forward()) / radius);
+    if (degrees == 0.0f) return;
+    for (const Handle<SceneObject>& wheel : wheels)
+        if (SceneObject* w = wheel.Get()) w->Transform().Rotate({degrees, 0.0f, 0.0f}, true);
+}
+
+void WheelRoll::Describe(TypeBuilder<WheelRoll>& t) {
+    t.Field("wheels", &WheelRoll::wheels)
+        .Field("radius", &WheelRoll::radius)
+        .Range(0.05, 5.0)
+        .Field("maxStep", &WheelRoll::maxStep)
+        .Range(0.0, 1000.0);
+}
+
 void Spawner::Start() {
     InvokeRepeating("Spawn", interval, interval);
 }
@@ -92,6 +115,7 @@ void Pulse::Describe(TypeBuilder<Pulse>& t) {
 
 void RegisterEngineComponents(Registry& registry) {
     registry.Register<Rotator>("Engine.Rotator");
+    registry.Register<WheelRoll>("Engine.WheelRoll");
     registry.Register<Spawner>("Engine.Spawner");
     registry.Register<Blinker>("Engine.Blinker");
     registry.Register<Pulse>("Engine.Pulse");

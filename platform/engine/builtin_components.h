@@ -22,6 +22,23 @@ class Rotator : public Component {
     static void Describe(TypeBuilder<Rotator>& t);
 };
 
+/// Rolls wheel objects about their own x axis by how far its object moves along its forward
+/// axis, so the wheels turn with whatever drives the object ("Engine.WheelRoll"). A jump of
+/// more than maxStep in one frame (a teleport) turns nothing.
+class WheelRoll : public Component {
+  public:
+    std::vector<Handle<SceneObject>> wheels;  ///< The wheels, turned about their local x.
+    float radius = 0.35f;                     ///< Wheel radius in metres (0.05..5).
+    float maxStep = 5.0f;                     ///< Metres per frame above which it is a jump.
+
+    void Start() override;
+    void LateUpdate() override;
+    static void Describe(TypeBuilder<WheelRoll>& t);
+
+  private:
+    glm::vec3 last_{0.0f};
+};
+
 /// Makes copies of a template at intervals around itself and removes them after a lifetime
 /// ("Engine.Spawner").
 class Spawner : public Component {

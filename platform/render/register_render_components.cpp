@@ -5,6 +5,7 @@
 #include "platform/render/components/effect_animator.h"
 #include "platform/render/components/light.h"
 #include "platform/render/components/line_renderer.h"
+#include "platform/render/components/material_swap.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "platform/render/components/model_instance.h"
 #include "platform/render/components/particle_system.h"
@@ -22,6 +23,7 @@ void RegisterRenderComponents(Registry& registry) {
     registry.Register<RenderSettings>();
     registry.Register<LineRenderer>();
     registry.Register<ParticleSystem>();
+    registry.Register<MaterialSwap>();
     registry.Register<ScreenText>();
     registry.Register<SkinnedMeshRenderer>();
     registry.Register<ModelInstance>();

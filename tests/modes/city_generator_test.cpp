@@ -201,13 +201,48 @@ TEST_F(CityTest, PropsOfOneShapeShareOneMeshOfThatShape) {
             poles.insert(r->SharedMesh().get());
             const float h = b.max.y - b.min.y;
             EXPECT_TRUE(std::abs(h - 7.0f) < 1e-3f || std::abs(h - 4.0f) < 1e-3f) << h;
-        } else if (name == "Wheel") {
+        } else if (name.rfind("Wheel_", 0) == 0) {
             wheels.insert(r->SharedMesh().get());
-            EXPECT_NEAR(b.max.y - b.min.y, 0.26f, 1e-3f);  // a wheel's width before its turn
+            EXPECT_GT(b.max.y - b.min.y, 0.5f);  // a round wheel, standing on its rim
         }
     }
     EXPECT_EQ(poles.size(), 2u);  // street and park lamps
-    EXPECT_EQ(wheels.size(), 1u);
+    // Parked cars are the car models: every car of a style turns the same wheel mesh.
+    EXPECT_GE(wheels.size(), 1u);
+    EXPECT_LE(wheels.size(), 4u);
+}
+
+// Parked cars are the traffic's car models: one paint body and four wheels each, on the shared
+// vehicle material, in more than one style and paint along the streets.
+TEST_F(CityTest, ParkedCarsAreTheCarModelsInMixedLooks) {
+    CityGenerator& g = MakeCity("Downtown", 0, false);
+    std::vector<engine::Transform*> cars;
+    std::vector<engine::Transform*> open{&g.Object().Transform()};
+    while (!open.empty()) {
+        engine::Transform* t = open.back();
+        open.pop_back();
+        if (t->Object().Name() == "ParkedCar") cars.push_back(t);
+        for (engine::Transform* c : t->Children()) open.push_back(c);
+    }
+    ASSERT_GT(cars.size(), 10u);
+    std::set<const engine::Mesh*> bodies;
+    for (engine::Transform* car : cars) {
+        int paints = 0, wheels = 0;
+        for (engine::Transform* part : car->Children()) {
+            auto* r = part->Object().GetComponent<engine::MeshRenderer>();
+            if (!r) continue;
+            EXPECT_EQ(r->SharedMaterial()->Name(), "Vehicles/Palette");
+            const std::string& name = part->Object().Name();
+            if (name.rfind("Body_", 0) == 0) {
+                ++paints;
+                bodies.insert(r->SharedMesh().get());
+            }
+            wheels += name.rfind("Wheel_", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(paints, 1);
+        EXPECT_EQ(wheels, 4);
+    }
+    EXPECT_GE(bodies.size(), 6u);
 }
 
 }  // namespace
