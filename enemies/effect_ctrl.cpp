@@ -1,0 +1,23 @@
+#include "enemies/effect_ctrl.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/type_builder.h"
+#include "platform/physics/collider.h"
+
+void EffectCtrl::OnTriggerEnter(engine::Collider& other) {
+    static constexpr engine::MethodName kBeAttack{"BeAttack"};
+    static constexpr engine::MethodName kBroken{"Broken"};
+    engine::Log::Info("EffectCtrl {}: {}", Object().Name(), other.Object().Name());
+    if (other.CompareTag("Enemy") || other.CompareTag("Vehicle")) {
+        other.SendMessage(kBeAttack, idamage);
+    } else if (other.CompareTag("BuildingCanBroken")) {
+        other.SendMessage(kBroken);
+    } else if (other.CompareTag("Car")) {
+        other.SendMessage(kBeAttack, 2 * idamage);
+    }
+}
+
+void EffectCtrl::Describe(engine::TypeBuilder<EffectCtrl>& t) {
+    t.Field("idamage", &EffectCtrl::idamage);
+}

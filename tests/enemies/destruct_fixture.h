@@ -1,0 +1,92 @@
+#pragma once
+// Small scenes of destructibles and pick-ups: a ground slab, a breakable building built like
+// the city's (facade part, body collider, inactive "DesGroup" of physics pieces), and a hero
+// volume tagged "Player" that can be walked about.
+
+#include <vector>
+
+#include "enemies/building_broken.h"
+#include "enemies/building_ctrl.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics_components.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/components/mesh_renderer.h"
+#include "platform/render/register_render_components.h"
+#include "tests/enemies/spawner_fixture.h"
+
+namespace spawnertest {
+
+class DestructTest : public SpawnerTestBase {
+  public:
+    /// A breakable building and its parts.
+    struct Building {
+        engine::SceneObject* root = nullptr;
+        engine::SceneObject* facade = nullptr;
+        engine::SceneObject* desGroup = nullptr;
+        engine::BoxCollider* body = nullptr;
+        BuildingCtrl* ctrl = nullptr;
+        std::vector<engine::Rigidbody*> pieces;
+    };
+
+  protected:
+    DestructTest() {
+        engine::RegisterPhysicsComponents(engine::Registry::Global());
+        engine::RegisterRenderComponents(engine::Registry::Global());
+        engine::SceneObject* ground = world().CreateObject("Ground");
+        ground->Transform().SetPosition({0, -0.5f, 0});
+        SetBox(*ground->AddComponent<engine::BoxCollider>(), {200, 1, 200});
+    }
+
+    /// A 10 x 20 x 10 m building at `at` falling into four stacked pieces.
+    Building MakeBuilding(glm::vec3 at, const char* tag = "BuildingCanBroken") {
+        Building b;
+        b.root = world().CreateObject("Tower");
+        b.root->SetTag(tag);
+        b.root->Transform().SetPosition(at);
+        b.body = b.root->AddComponent<engine::BoxCollider>();
+        b.body->center = {0, 10, 0};
+        SetBox(*b.body, {10, 20, 10});
+        b.facade = Child(*b.root, "Facade", {0, 0, 0});
+        b.facade->AddComponent<engine::MeshRenderer>();
+        b.desGroup = Child(*b.root, "DesGroup", {0, 0, 0});
+        for (int i = 0; i < 4; ++i) {
+            engine::SceneObject* p =
+                Child(*b.desGroup, "Piece", {i % 2 ? 2.5f : -2.5f, 5.0f + 10.0f * float(i / 2), 0});
+            SetBox(*p->AddComponent<engine::BoxCollider>(), {4.8f, 9.8f, 9.8f});
+            b.pieces.push_back(p->AddComponent<engine::Rigidbody>());
+        }
+        b.desGroup->SetActive(false);
+        b.desGroup->AddComponent<BuildingBroken>();
+        b.ctrl = b.root->AddComponent<BuildingCtrl>();
+        return b;
+    }
+
+    /// A hero volume tagged "Player" (a kinematic capsule that triggers meet).
+    engine::SceneObject* HeroVolume(glm::vec3 at) {
+        engine::SceneObject& h = hero();
+        h.Transform().SetPosition(at);
+        auto* capsule = h.AddComponent<engine::CapsuleCollider>();
+        capsule->center = {0, 1, 0};
+        engine::PhysicsWorld::Of(world()).Add(*capsule);
+        h.AddComponent<engine::Rigidbody>()->isKinematic = true;
+        return &h;
+    }
+
+    int Crime() { return Vars().playerConfig.playerCirValue; }
+    int Coins() { return Vars().playerConfig.coin; }
+
+  private:
+    engine::SceneObject* Child(engine::SceneObject& parent, const char* name, glm::vec3 at) {
+        engine::SceneObject* o = world().CreateObject(name);
+        o->Transform().SetParent(&parent.Transform(), false);
+        o->Transform().SetLocalPosition(at);
+        return o;
+    }
+    void SetBox(engine::BoxCollider& box, glm::vec3 size) {
+        box.size = size;
+        engine::PhysicsWorld::Of(world()).Add(box);  // rebuilt with the size set after enabling
+    }
+};
+
+}  // namespace spawnertest
