@@ -4,6 +4,16 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/type_builder.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+void EffectCtrl::Awake() {
+    // A trigger that stands still only meets things that move; with a body it meets all.
+    if (!GetComponent<engine::Rigidbody>()) {
+        auto* body = Object().AddComponent<engine::Rigidbody>();
+        body->isKinematic = true;
+        body->useGravity = false;
+    }
+}
 
 void EffectCtrl::OnTriggerEnter(engine::Collider& other) {
     static constexpr engine::MethodName kBeAttack{"BeAttack"};

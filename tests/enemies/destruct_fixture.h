@@ -15,9 +15,39 @@
 #include "platform/render/register_render_components.h"
 #include "tests/enemies/spawner_fixture.h"
 
+namespace SpawnerTest {
+
+// Records the hits and "Broken" messages its object takes.
+class DamageLog : public engine::Component {
+  public:
+    std::vector<int> hits;
+    int broken = 0;
+    void BeAttack(int damage) { hits.push_back(damage); }
+    void Broken() { ++broken; }
+    static void Describe(engine::TypeBuilder<DamageLog>& t) {
+        t.Name("SpawnerTest.DamageLog");
+        t.Method("BeAttack", &DamageLog::BeAttack).Method("Broken", &DamageLog::Broken);
+    }
+};
+
+}  // namespace SpawnerTest
+
 namespace spawnertest {
 
-class DestructTest : public SpawnerTestBase {
+using SpawnerTest::DamageLog;
+
+// Registered before the core fixture loads the configuration asset, which names the coin
+// template and so needs its components to read it.
+struct DestructComponents {
+    DestructComponents() {
+        RegisterEnemiesComponents(engine::Registry::Global());
+        engine::RegisterPhysicsComponents(engine::Registry::Global());
+        engine::RegisterRenderComponents(engine::Registry::Global());
+        engine::Registry::Global().Register<DamageLog>();
+    }
+};
+
+class DestructTest : private DestructComponents, public SpawnerTestBase {
   public:
     /// A breakable building and its parts.
     struct Building {
@@ -31,8 +61,6 @@ class DestructTest : public SpawnerTestBase {
 
   protected:
     DestructTest() {
-        engine::RegisterPhysicsComponents(engine::Registry::Global());
-        engine::RegisterRenderComponents(engine::Registry::Global());
         engine::SceneObject* ground = world().CreateObject("Ground");
         ground->Transform().SetPosition({0, -0.5f, 0});
         SetBox(*ground->AddComponent<engine::BoxCollider>(), {200, 1, 200});
@@ -62,15 +90,23 @@ class DestructTest : public SpawnerTestBase {
         return b;
     }
 
-    /// A hero volume tagged "Player" (a kinematic capsule that triggers meet).
-    engine::SceneObject* HeroVolume(glm::vec3 at) {
-        engine::SceneObject& h = hero();
-        h.Transform().SetPosition(at);
-        auto* capsule = h.AddComponent<engine::CapsuleCollider>();
+    /// Gives `o` a kinematic capsule that triggers meet and puts it at `at`.
+    engine::SceneObject* Volume(engine::SceneObject& o, glm::vec3 at) {
+        o.Transform().SetPosition(at);
+        auto* capsule = o.AddComponent<engine::CapsuleCollider>();
         capsule->center = {0, 1, 0};
         engine::PhysicsWorld::Of(world()).Add(*capsule);
-        h.AddComponent<engine::Rigidbody>()->isKinematic = true;
-        return &h;
+        o.AddComponent<engine::Rigidbody>()->isKinematic = true;
+        return &o;
+    }
+    /// The hero as a volume tagged "Player".
+    engine::SceneObject* HeroVolume(glm::vec3 at) { return Volume(hero(), at); }
+    /// A tagged volume at `at` that logs the hits it takes.
+    DamageLog* Target(const char* tag, glm::vec3 at) {
+        engine::SceneObject* o = world().CreateObject(tag);
+        o->SetTag(tag);
+        Volume(*o, at);
+        return o->AddComponent<DamageLog>();
     }
 
     int Crime() { return Vars().playerConfig.playerCirValue; }
