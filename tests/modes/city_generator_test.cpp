@@ -150,13 +150,15 @@ TEST_F(CityTest, StillCityIsBatchedAndCollapsibleBuildingsAreNot) {
 }
 
 TEST_F(CityTest, ACollapsibleBuildingFallsIntoPiecesOfItsOwnFacadeAndStandsAgain) {
-    CityGenerator& g = MakeCity("Downtown");
+    MakeCity("Downtown");
     std::vector<engine::SceneObject*> smashable;
     world().FindAllWithTag("BuildingCanDestory", smashable);
     ASSERT_FALSE(smashable.empty());
-    for (engine::SceneObject* o : smashable)  // the buildings (their web walls share the tag)
-        if (o->GetComponent<BuildingCtrl>())
+    for (engine::SceneObject* o : smashable) {  // the buildings (their web walls share the tag)
+        if (o->GetComponent<BuildingCtrl>()) {
             EXPECT_NE(o->GetComponent<BuildingSmash>(), nullptr) << o->Name() << " answers rounds";
+        }
+    }
     std::vector<engine::SceneObject*> breakable;
     world().FindAllWithTag("BuildingCanBroken", breakable);
     ASSERT_FALSE(breakable.empty());
