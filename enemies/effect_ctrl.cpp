@@ -19,6 +19,10 @@ void EffectCtrl::OnTriggerEnter(engine::Collider& other) {
     static constexpr engine::MethodName kBeAttack{"BeAttack"};
     static constexpr engine::MethodName kBroken{"Broken"};
     engine::Log::Info("EffectCtrl {}: {}", Object().Name(), other.Object().Name());
+    // A shaken building's collider is built again at its new scale and enters once more.
+    for (const engine::Handle<engine::Collider>& h : hit_)
+        if (h.Get() == &other) return;
+    hit_.emplace_back(&other);
     if (other.CompareTag("Enemy") || other.CompareTag("Vehicle")) {
         other.SendMessage(kBeAttack, idamage);
     } else if (other.CompareTag("BuildingCanBroken")) {

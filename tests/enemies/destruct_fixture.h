@@ -40,7 +40,7 @@ using SpawnerTest::DamageLog;
 // template and so needs its components to read it.
 struct DestructComponents {
     DestructComponents() {
-        RegisterEnemiesComponents(engine::Registry::Global());
+        RegisterEnemiesComponents(engine::Registry::Global());  // projectiles and blasts too
         engine::RegisterPhysicsComponents(engine::Registry::Global());
         engine::RegisterRenderComponents(engine::Registry::Global());
         engine::Registry::Global().Register<DamageLog>();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "enemies/building_ctrl.h"
 #include "enemies/effect_thing.h"
 #include "tests/enemies/destruct_fixture.h"
 
@@ -42,6 +43,56 @@ TEST_F(BlastTest, ABlastHitsWhatItReachesByTagAndCarsTwice) {
     EXPECT_TRUE(far->hits.empty());
     EXPECT_EQ(walls->broken, 1);
     EXPECT_TRUE(walls->hits.empty());
+}
+
+TEST_F(BlastTest, TheShippedBlastsHitOnlyWhileTheyGoOff) {
+    engine::SetAssetRoot(HEROCITY_ASSET_DIR);
+    Building tower = MakeBuilding({0, 0, 8});
+    Frames(1);
+    struct Case {
+        const char* blast;
+        glm::vec3 enemyAt;  // within reach of a blast at (0, 1, 3)
+        float lifetime;     // the rocket removes its blast itself
+    };
+    for (const Case& c : {Case{"PreFabs/FX_RocketBlast", {0, 0, 2}, 0.15f},
+                          Case{"PreFabs/FX_Explosion", {4, 0, 3}, 0.0f},
+                          Case{"PreFabs/FX_ExplosionSmall", {-2, 0, 3}, 0.0f}}) {
+        SCOPED_TRACE(c.blast);
+        const int blood = tower.ctrl->blood;
+        DamageLog* near = Target("Enemy", c.enemyAt);
+        Frames(1);
+        engine::SceneObject* blast = world().Instantiate(c.blast, {0, 1, 3}, glm::quat(1, 0, 0, 0));
+        ASSERT_NE(blast, nullptr);
+        if (c.lifetime > 0) world().Destroy(blast, c.lifetime);
+        Seconds(0.1f);
+        EXPECT_EQ(near->hits, std::vector<int>{50});
+        EXPECT_EQ(tower.ctrl->blood, blood - BuildingCtrl::kHitDamage) << "the building's hit";
+        // What comes in after the blast has gone off takes nothing.
+        DamageLog* late = Target("Enemy", {20, 0, 0});
+        Seconds(0.3f);
+        late->Transform().SetPosition(c.enemyAt);
+        Seconds(0.2f);
+        EXPECT_TRUE(late->hits.empty());
+        world().Destroy(&near->Object());
+        world().Destroy(&late->Object());
+        Seconds(2.5f);
+    }
+}
+
+TEST_F(BlastTest, ABlastHitsABuildingOnceThoughOtherHitsShakeItMeanwhile) {
+    engine::SetAssetRoot(HEROCITY_ASSET_DIR);
+    Building tower = MakeBuilding({0, 0, 8});
+    Frames(1);
+    // A blast that stays (its rocket would remove it) while other hits shake the building:
+    // each shake builds the building's collider again at its new scale.
+    ASSERT_NE(world().Instantiate("PreFabs/FX_RocketBlast", {0, 1, 3}, glm::quat(1, 0, 0, 0)),
+              nullptr);
+    for (int i = 0; i < 5; ++i) {
+        Seconds(0.5f);
+        tower.root->SendMessage("Broken");
+        Seconds(0.5f);
+    }
+    EXPECT_EQ(tower.ctrl->blood, BuildingCtrl::kFullBlood - 6 * BuildingCtrl::kHitDamage);
 }
 
 TEST_F(BlastTest, AnEffectSwitchesItselfOffAndComesBackTenSecondsLater) {
