@@ -25,9 +25,11 @@ void Prop_Money::TimeOut() {
 }
 
 void Prop_Money::OnTriggerEnter(engine::Collider& other) {
-    engine::Log::Info("Prop_Money: {}", other.Object().Name());
     // One pick-up per coin: the hero's volumes may enter again while it flies to him.
     if (picked_ || !other.CompareTag("Player")) return;
+    // Only the hero's entries are logged: rounds and shell casings pass through coins all the
+    // time in a fight.
+    engine::Log::Info("Prop_Money: {}", other.Object().Name());
     const glm::vec3 hero = other.Transform().Position();
     if (glm::distance(hero, Transform().Position()) >= pickDis) return;
     picked_ = true;
