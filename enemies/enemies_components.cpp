@@ -3,9 +3,16 @@
 #include "enemies/artical_tag.h"
 #include "enemies/born_enemy_group.h"
 #include "enemies/born_enemy_system.h"
+#include "enemies/building_broken.h"
+#include "enemies/building_ctrl.h"
+#include "enemies/building_smash.h"
+#include "enemies/effect_ctrl.h"
+#include "enemies/effect_thing.h"
 #include "enemies/face_camera.h"
 #include "enemies/ground_pos_move.h"
 #include "enemies/projectiles/projectiles_components.h"
+#include "enemies/prop_money.h"
+#include "enemies/prop_paretical_money.h"
 #include "enemies/road_point.h"
 #include "enemies/sliode_enemy_ctrl.h"
 #include "enemies/soldier_enemy_anim_ctrl.h"
@@ -29,4 +36,13 @@ void RegisterEnemiesComponents(engine::Registry& registry) {
 
     // Weapons and projectiles.
     RegisterProjectileComponents(registry);
+
+    // Destructibles and pick-ups.
+    registry.Register<BuildingCtrl>();
+    registry.Register<BuildingBroken>();
+    registry.Register<BuildingSmash>();
+    registry.Register<EffectCtrl>();
+    registry.Register<EffectThing>();
+    registry.Register<Prop_Money>();
+    registry.Register<Prop_PareticalMoney>();
 }

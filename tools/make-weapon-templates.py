@@ -91,10 +91,20 @@ def write(path, root):
 
 # --- effects -------------------------------------------------------------------------------
 
-def fireball(name, scale, active=True, life=2.5):
-    """A blast: flash, fireball, sparks and rising smoke, `scale` times the size of a car's."""
+def damage_area(radius):
+    """The area damage of a blast (EffectCtrl): a trigger sphere on a kinematic body, which
+    meets the still buildings as well as what moves."""
+    return [comp("Rigidbody", isKinematic=True, useGravity=False),
+            comp("SphereCollider", radius=radius, isTrigger=True),
+            comp("EffectCtrl", idamage=50)]
+
+
+def fireball(name, scale, active=True, life=2.5, damage=0.0):
+    """A blast: flash, fireball, sparks and rising smoke, `scale` times the size of a car's;
+    with `damage`, a damage area of that radius for the first 0.2 s."""
     s = scale
-    return obj(name, tag="FX", active=active, components=[comp("SelfDestruct", selfdestruct_in=life)], children=[
+    area = [obj("DamageArea", damage_area(damage) + [comp("SelfDestruct", selfdestruct_in=0.2)])] if damage else []
+    return obj(name, tag="FX", active=active, components=[comp("SelfDestruct", selfdestruct_in=life)], children=area + [
         obj("Fireball", [burst("Weapons/Fire", int(36 * max(s, 0.5)), [0.35, 0.8], [2.5 * s, 6 * s], [1.2 * s, 3.2 * s],
                                [[1, 0.6, 0.2, 0.7], [0.8, 0.15, 0.03, 0]], shape="Sphere", shapeRadius=0.5 * s,
                                drag=2.5, gravityModifier=-0.15)]),
@@ -150,8 +160,8 @@ def shell_casing():
 
 def blast_volume(name, radius):
     """The short-lived blast a rocket leaves: a hot flash that swells as the rocket's code
-    scales it. Area damage goes on this object."""
-    return obj(name, tag="FX", children=[
+    scales it, with its area damage (reaching 2.5 times the flash, then swelling with it)."""
+    return obj(name, damage_area(2.5 * radius), tag="FX", children=[
         obj("Flash", [mesh("sphere", "Weapons/BlastFlash", radius=radius, segments=20)]),
         obj("Glow", [burst("Weapons/Flash", 4, [0.1, 0.15], [0, 0.3], [3 * radius, 5 * radius],
                            [[1, 0.85, 0.5, 1], [1, 0.5, 0.1, 0]], duration=0.15, shape="Point")]),
@@ -310,8 +320,8 @@ def main():
     write("PreFabs/FX/MuzzleFlashRocket", muzzle_flash("MuzzleFlashRocket", 2.2, 14))
     write("PreFabs/FX/ImpactSparks", impact_sparks())
     write("PreFabs/FX/ShellCasing", shell_casing())
-    write("PreFabs/FX_Explosion", fireball("FX_Explosion", 1.6))
-    write("PreFabs/FX_ExplosionSmall", fireball("FX_ExplosionSmall", 0.7, life=2.0))
+    write("PreFabs/FX_Explosion", fireball("FX_Explosion", 1.6, damage=5.0))
+    write("PreFabs/FX_ExplosionSmall", fireball("FX_ExplosionSmall", 0.7, life=2.0, damage=2.5))
     write("PreFabs/FX_RocketBlast", blast_volume("FX_RocketBlast", 0.6))
 
     write("PreFabs/Projectiles/TracerRound", tracer_round())

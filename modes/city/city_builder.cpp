@@ -1,7 +1,13 @@
 #include "modes/city/city_builder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
+#include "enemies/building_broken.h"
+#include "enemies/building_ctrl.h"
+#include "enemies/building_smash.h"
 #include "enemies/road_point.h"
 #include "enemies/traffic_system_4.h"
 #include "modes/city/city_meshes.h"
@@ -11,7 +17,9 @@
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/components/mesh_renderer.h"
+#include "platform/render/components/particle_system.h"
 #include "platform/render/material_assets.h"
 
 namespace city {
@@ -272,28 +280,71 @@ void CityBuilder::BuildBuilding(const Building& b, engine::SceneObject& parent) 
     } else {
         // Collapsible ones move, so they are never batched; their web wall (no renderer)
         // stays static so the navmesh still goes round them.
-        BuildRubble(b, o, st.facade);
+        BuildRubble(b, o, st);
         o.Transform().Find("WebWall")->Object().SetStatic(true);
+        o.AddComponent<BuildingCtrl>();
+        // Rounds and missiles send "BeAttack" to the ones the hero smashes.
+        if (b.tag == "BuildingCanDestory") o.AddComponent<BuildingSmash>();
     }
 }
 
 void CityBuilder::BuildRubble(const Building& b, engine::SceneObject& building,
-                              const std::string& facade) {
+                              const BuildingStyle& style) {
+    // Built active (renderers take their materials once awake), then put away until the fall.
     engine::SceneObject& group = Child(building, "DesGroup");
+    // Chunks of the building's own walls: two by two across, a storey-band of about 10 m
+    // each up, their facade carrying on from the wall they were cut from.
     const glm::vec2 s = b.footprint.Size();
-    const glm::vec3 piece{s.x * 0.5f - 0.3f, b.height * 0.5f - 0.3f, s.y * 0.5f - 0.3f};
+    const int levels = std::clamp(int(std::lround(b.height / 10.0f)), 2, 6);
+    const float band = b.height / float(levels), gap = 0.2f;
+    const float base = style.shops ? plan_.storeyHeight : 0.0f;
+    const float tileH = 2.0f * plan_.storeyHeight;
+    const glm::vec3 piece{s.x * 0.5f - gap, band - gap, s.y * 0.5f - gap};
+    const auto caps = MakeChunkCaps(piece, 8.0f);
     int n = 0;
-    for (int ix = 0; ix < 2; ++ix)
-        for (int iy = 0; iy < 2; ++iy)
+    for (int iy = 0; iy < levels; ++iy) {
+        const float bottom = float(iy) * band + gap * 0.5f;
+        const auto walls = MakeChunkWalls(piece, style.tileWidth, tileH, (bottom - base) / tileH);
+        for (int ix = 0; ix < 2; ++ix)
             for (int iz = 0; iz < 2; ++iz) {
-                const glm::vec3 at{(float(ix) - 0.5f) * s.x * 0.5f,
-                                   (float(iy) + 0.5f) * b.height * 0.5f,
+                const glm::vec3 at{(float(ix) - 0.5f) * s.x * 0.5f, bottom + piece.y * 0.5f,
                                    (float(iz) - 0.5f) * s.y * 0.5f};
-                engine::SceneObject& p = Part(group, fmt::format("Piece_{}", n++),
-                                              engine::BuildPrimitive(BoxShape(piece)), facade, at);
+                engine::SceneObject& p =
+                    Part(group, fmt::format("Piece_{}", n++), walls, style.facade, at);
+                Part(p, "Slab", caps, "City/Concrete", glm::vec3(0.0f));
                 AddBox(p, {0, 0, 0}, piece);
+                p.AddComponent<engine::Rigidbody>()->mass = 200.0f;
             }
-    group.SetActive(false);  // shown when the building falls
+    }
+    BuildDust(group, s, b.height);
+    group.SetActive(false);
+    group.AddComponent<BuildingBroken>();  // wakes at the first fall, with the pieces as built
+}
+
+void CityBuilder::BuildDust(engine::SceneObject& group, glm::vec2 footprint, float height) {
+    // A cloud that swells out of the falling building and hangs over its ruins while the
+    // pieces come down.
+    const float reach = std::max(footprint.x, footprint.y) * 0.5f;
+    engine::SceneObject& o = Child(group, "Dust", {0, std::max(height * 0.2f, reach * 0.5f), 0});
+    auto* dust = o.AddComponent<engine::ParticleSystem>();
+    dust->Stop(true);  // it plays at each fall, not now
+    dust->SetSharedMaterial(Mat("Debris/Dust"));
+    dust->castShadows = false;
+    dust->looping = false;
+    dust->duration = 2.0f;
+    dust->rateOverTime = 0.0f;
+    dust->bursts = {{0.0f, 60}, {0.4f, 45}, {1.0f, 40}, {1.8f, 30}};
+    dust->maxParticles = 200;
+    dust->shape = engine::EmitterShape::Sphere;
+    dust->shapeRadius = reach * 1.1f;
+    dust->startLifetime = {2.5f, 4.2f};
+    dust->startSpeed = {3.0f, 9.0f};
+    dust->startSize = reach * 0.6f;
+    dust->endSize = reach * 1.8f;
+    dust->startColor = engine::Color(0.74f, 0.67f, 0.56f, 1.0f);
+    dust->endColor = engine::Color(0.8f, 0.75f, 0.66f, 0.0f);
+    dust->drag = 1.0f;
+    dust->gravityModifier = -0.03f;
 }
 
 void CityBuilder::BuildMarkers(const CityLayout& layout) {

@@ -74,7 +74,9 @@ class CityBuilder {
     void BuildMarkings(const CityLayout& layout);
     void BuildBlock(const Block& block);
     void BuildBuilding(const Building& b, engine::SceneObject& parent);
-    void BuildRubble(const Building& b, engine::SceneObject& building, const std::string& facade);
+    /// The inactive child "DesGroup": the pieces a collapsible building falls into and its dust.
+    void BuildRubble(const Building& b, engine::SceneObject& building, const BuildingStyle& style);
+    void BuildDust(engine::SceneObject& group, glm::vec2 footprint, float height);
     void BuildMarkers(const CityLayout& layout);
 
     const CityPlan& plan_;

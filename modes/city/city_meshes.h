@@ -18,4 +18,12 @@ std::shared_ptr<const engine::Mesh> MakeWalls(glm::vec3 size, float tileWidth, f
 /// repeat; the bottom is left out (it is never seen).
 std::shared_ptr<const engine::Mesh> MakeSlab(glm::vec3 size, float tile);
 
+/// The four walls of a box centred on the origin (a piece of a fallen building), tiled like
+/// MakeWalls; v starts at `vStart`, so a piece cut from a wall keeps that wall's windows.
+std::shared_ptr<const engine::Mesh> MakeChunkWalls(glm::vec3 size, float tileWidth,
+                                                   float tileHeight, float vStart);
+
+/// The top and bottom of a box centred on the origin, `tile` metres per texture repeat.
+std::shared_ptr<const engine::Mesh> MakeChunkCaps(glm::vec3 size, float tile);
+
 }  // namespace city

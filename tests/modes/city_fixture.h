@@ -6,6 +6,7 @@
 #include "modes/city/city_generator.h"
 #include "modes/modes_components.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/register_physics_components.h"
 #include "platform/render/register_render_components.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -17,6 +18,7 @@ class CityTest : public enginetest::EngineTest {
         engine::SetAssetRoot(HEROCITY_ASSET_DIR);
         engine::Assets::ClearCache();
         engine::RegisterRenderComponents(engine::Registry::Global());
+        engine::RegisterPhysicsComponents(engine::Registry::Global());
         RegisterEnemiesComponents(engine::Registry::Global());
         RegisterModesComponents(engine::Registry::Global());
     }

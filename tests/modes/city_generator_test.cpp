@@ -2,12 +2,18 @@
 
 #include <set>
 
+#include "enemies/building_broken.h"
+#include "enemies/building_ctrl.h"
+#include "enemies/building_smash.h"
 #include "enemies/road_point.h"
 #include "enemies/traffic_system_4.h"
 #include "modes/city/city_checks.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/components/mesh_renderer.h"
+#include "platform/render/components/particle_system.h"
 #include "tests/modes/city_fixture.h"
 
 namespace {
@@ -141,6 +147,58 @@ TEST_F(CityTest, StillCityIsBatchedAndCollapsibleBuildingsAreNot) {
     EXPECT_GT(collapsible, 0);
     // Only batches and the collapsible buildings' own parts still draw.
     EXPECT_LT(drawing - batches, size_t(collapsible) * 8);
+}
+
+TEST_F(CityTest, ACollapsibleBuildingFallsIntoPiecesOfItsOwnFacadeAndStandsAgain) {
+    MakeCity("Downtown");
+    std::vector<engine::SceneObject*> smashable;
+    world().FindAllWithTag("BuildingCanDestory", smashable);
+    ASSERT_FALSE(smashable.empty());
+    for (engine::SceneObject* o : smashable) {  // the buildings (their web walls share the tag)
+        if (o->GetComponent<BuildingCtrl>()) {
+            EXPECT_NE(o->GetComponent<BuildingSmash>(), nullptr) << o->Name() << " answers rounds";
+        }
+    }
+    std::vector<engine::SceneObject*> breakable;
+    world().FindAllWithTag("BuildingCanBroken", breakable);
+    ASSERT_FALSE(breakable.empty());
+    engine::SceneObject& b = breakable.front()->GetComponentInParent<BuildingCtrl>()->Object();
+    auto* ctrl = b.GetComponent<BuildingCtrl>();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(b.GetComponent<BuildingSmash>(), nullptr);
+    engine::SceneObject* facade = Find(b, "Facade");
+    engine::SceneObject* group = Find(b, "DesGroup");
+    ASSERT_TRUE(facade && group);
+    EXPECT_NE(group->GetComponent<BuildingBroken>(), nullptr);
+    Frames(1);
+    EXPECT_EQ(world().ContentErrorCount(), 0u);
+
+    for (int i = 0; i < 9; ++i) b.SendMessage("Broken");
+    EXPECT_TRUE(group->ActiveSelf());
+    EXPECT_FALSE(facade->ActiveInHierarchy());
+    EXPECT_FALSE(Find(b, "WebWall")->ActiveInHierarchy()) << "nothing to climb or web";
+    size_t pieces = 0;
+    for (engine::Transform* child : group->Transform().Children()) {
+        engine::SceneObject& p = child->Object();
+        if (auto* dust = p.GetComponent<engine::ParticleSystem>()) {
+            EXPECT_TRUE(dust->IsPlaying());
+            continue;
+        }
+        ++pieces;
+        EXPECT_NE(p.GetComponent<engine::Rigidbody>(), nullptr);
+        EXPECT_EQ(p.GetComponent<engine::MeshRenderer>()->SharedMaterial(),
+                  facade->GetComponent<engine::MeshRenderer>()->SharedMaterial());
+    }
+    EXPECT_GE(pieces, 8u);
+
+    Frames(60 * 76);
+    EXPECT_FALSE(group->ActiveSelf());
+    EXPECT_TRUE(facade->ActiveInHierarchy());
+    std::vector<engine::Collider*> colliders;
+    b.GetComponentsInChildren(colliders);
+    for (engine::Collider* c : colliders)
+        EXPECT_TRUE(c->IsActiveAndEnabled()) << engine::ObjectPath(c->Object());
+    EXPECT_TRUE(ctrl->Enabled());
 }
 
 TEST_F(CityTest, UnreadablePlanIsABadAssetAndTheDefaultCityStillLoads) {
