@@ -18,7 +18,17 @@ std::shared_ptr<engine::Material> Renderer::DefaultMaterial() const {
 }
 
 void Renderer::Awake() {
-    ResolveMaterials();
+    if (!setInCode_) ResolveMaterials();  // materials given in code before waking stay
+}
+
+void Renderer::EnsureResolved() {
+    if (resolved_.empty()) ResolveMaterials();
+}
+
+const std::vector<std::shared_ptr<engine::Material>>& Renderer::SharedMaterials() const {
+    // Asked before waking (under an inactive parent): resolve the authored names now.
+    const_cast<Renderer*>(this)->EnsureResolved();
+    return resolved_;
 }
 
 void Renderer::ResolveMaterials() {
@@ -61,13 +71,15 @@ void Renderer::ShowContentError() {
 }
 
 const std::shared_ptr<engine::Material>& Renderer::SharedMaterial() const {
-    return resolved_.front();
+    return SharedMaterials().front();
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<engine::Material> material) {
     if (!material) material = DefaultMaterial();
+    EnsureResolved();
     resolved_.front() = std::move(material);
     ownsCopies_ = false;
+    setInCode_ = true;
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>> list) {
@@ -76,9 +88,11 @@ void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>>
         if (m) resolved_.push_back(std::move(m));
     if (resolved_.empty()) resolved_.push_back(DefaultMaterial());
     ownsCopies_ = false;
+    setInCode_ = true;
 }
 
 const std::vector<std::shared_ptr<engine::Material>>& Renderer::Materials() {
+    EnsureResolved();
     if (!ownsCopies_) {
         for (auto& m : resolved_) {
             auto copy = m->Clone();

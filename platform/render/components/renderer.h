@@ -30,9 +30,7 @@ class Renderer : public Component, public RenderItem {
     /// Replaces the first material.
     void SetSharedMaterial(std::shared_ptr<engine::Material> material);
     /// Every shared material.
-    const std::vector<std::shared_ptr<engine::Material>>& SharedMaterials() const {
-        return resolved_;
-    }
+    const std::vector<std::shared_ptr<engine::Material>>& SharedMaterials() const;
     /// Replaces every material.
     void SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>> materials);
     /// The first material as this renderer's own copy (made on first call), safe to change.
@@ -79,9 +77,12 @@ class Renderer : public Component, public RenderItem {
 
   private:
     void ResolveMaterials();
+    /// Resolves the authored materials if nothing has yet (before waking).
+    void EnsureResolved();
 
     std::vector<std::shared_ptr<engine::Material>> resolved_;
     bool ownsCopies_ = false;
+    bool setInCode_ = false;  ///< Materials were given in code: waking keeps them.
     bool contentError_ = false;
 };
 
