@@ -15,7 +15,6 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
 #include "platform/nav/nav_mesh_agent.h"
-#include "platform/tween/tween.h"
 
 namespace {
 
@@ -25,21 +24,11 @@ constexpr int kCarDamage = 100000;
 constexpr float kCorpseSeconds = 1.0f;
 constexpr const char* kCoinTemplate = "PreFabs/Money";
 
-bool IsZero(const glm::vec3& v) {
-    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
-}
-
 }  // namespace
 
 void SliodeEnemyCtrl::Describe(engine::TypeBuilder<SliodeEnemyCtrl>& t) {
-    t.Name("SliodeEnemyCtrl").Base<Modularity::BaseEnemy>();
-    t.Field("_bloodhideTime", &SliodeEnemyCtrl::_bloodhideTime)
-        .Range(0, 3600)
-        .Field("_bloodInvokeTime", &SliodeEnemyCtrl::_bloodInvokeTime)
-        .Range(0, 60)
-        .Field("_bloodLoseTime", &SliodeEnemyCtrl::_bloodLoseTime)
-        .Range(0, 60)
-        .Field("fitArea", &SliodeEnemyCtrl::fitArea)
+    t.Name("SliodeEnemyCtrl").Base<BloodBarEnemy>();
+    t.Field("fitArea", &SliodeEnemyCtrl::fitArea)
         .Field("fitDamageArea", &SliodeEnemyCtrl::fitDamageArea)
         .Field("fitFrequency", &SliodeEnemyCtrl::fitFrequency)
         .Range(0, 3600)
@@ -72,12 +61,7 @@ void SliodeEnemyCtrl::SetInfo(BornEnemySystem* system) {
 }
 
 void SliodeEnemyCtrl::OnEnable() {
-    defaultHp = HP;
-    if (engine::SceneObject* bar = hpCube.Get()) {
-        // A second enable finds the bar hidden; its authored scale is the one kept.
-        if (!IsZero(bar->Transform().LocalScale())) _bloodScale = bar->Transform().LocalScale();
-        bar->Transform().SetLocalScale(glm::vec3(0.0f));
-    }
+    CaptureBlood();
     SoldierEnemyAnimCtrl* anim = Anim();
     if (GroundPosMove* mover = Mover()) mover->SetSoldierDefacult(anim, this);
     if (anim) anim->ChangeAnimator(EnemyStatusType::IDLE, 1);
@@ -180,34 +164,6 @@ void SliodeEnemyCtrl::BeAttackCar() {
     Die();
     LeaveSpawners();
     if (engine::SceneObject* bar = hpCube.Get()) bar->SetActive(false);
-}
-
-void SliodeEnemyCtrl::BloodShow() {
-    engine::SceneObject* bar = hpCube.Get();
-    if (!bar) return;
-    const auto& parts = bar->Transform().Children();
-    if (!parts.empty() && defaultHp > 0) {
-        engine::Transform& fill = *parts.front();
-        glm::vec3 scale = fill.LocalScale();
-        scale.x = 100.0f * static_cast<float>(HP) / static_cast<float>(defaultHp);
-        fill.SetLocalScale(scale);
-    }
-    if (IsZero(bar->Transform().LocalScale())) {
-        engine::Tween::Scale(*bar, _bloodScale, _bloodInvokeTime);
-    }
-    if (hideBlood_) StopRoutine(hideBlood_);
-    hideBlood_ = StartRoutine(HideBlood());
-}
-
-engine::Routine SliodeEnemyCtrl::HideBlood() {
-    co_await engine::Wait(_bloodhideTime);
-    engine::SceneObject* bar = hpCube.Get();
-    if (!bar || _bloodDoMoving) co_return;
-    _bloodDoMoving = true;
-    engine::Handle<SliodeEnemyCtrl> self(this);
-    engine::Tween::Scale(*bar, glm::vec3(0.0f), _bloodLoseTime).OnComplete([self] {
-        if (SliodeEnemyCtrl* soldier = self.Get()) soldier->_bloodDoMoving = false;
-    });
 }
 
 void SliodeEnemyCtrl::Die() {

@@ -1,0 +1,130 @@
+#include "enemies/vehicle_enemy_ctrl.h"
+
+#include <fmt/format.h>
+
+#include "core/audio_manager.h"
+#include "core/game_manager.h"
+#include "enemies/artical_tag.h"
+#include "enemies/born_enemy_system.h"
+#include "enemies/ground_pos_move.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/world.h"
+#include "platform/nav/nav_mesh_agent.h"
+
+namespace {
+
+using BaseMonoManager::AudioManager;
+using BaseMonoManager::GameManager;
+constexpr float kWreckSeconds = 0.2f;
+constexpr float kLightDamage = 0.7f, kHeavyDamage = 0.4f;
+constexpr const char* kEffects = "Expore";
+
+}  // namespace
+
+void VehicleEnemyCtrl::SetInfo(BornEnemySystem* system) {
+    bornEnemySystem = system;
+}
+
+void VehicleEnemyCtrl::OnEnable() {
+    CaptureBlood();
+    if (GroundPosMove* mover = GetComponent<GroundPosMove>()) RegisterWith(*mover);
+}
+
+void VehicleEnemyCtrl::OnDisable() {
+    LeaveSpawner();
+    if (!Object().IsDestroyPending()) GetWorld().Destroy(&Object(), kWreckSeconds);
+}
+
+void VehicleEnemyCtrl::OnDestroy() {
+    LeaveSpawner();
+}
+
+void VehicleEnemyCtrl::LeaveSpawner() {
+    if (BornEnemySystem* system = bornEnemySystem.Get()) system->RemoveEnemy(&Object());
+}
+
+engine::SceneObject* VehicleEnemyCtrl::Hero() const {
+    const GroundPosMove* mover = GetComponent<GroundPosMove>();
+    engine::SceneObject* hero = mover ? mover->target.Get() : nullptr;
+    return hero ? hero : GameManager::Instance()->Player();
+}
+
+float VehicleEnemyCtrl::HeroDistance() const {
+    const engine::SceneObject* hero = Hero();
+    return hero ? glm::distance(hero->Transform().Position(), Transform().Position())
+                : fitArea.y + 1.0f;
+}
+
+engine::SceneObject* VehicleEnemyCtrl::Resolve(engine::Handle<engine::SceneObject>& reference,
+                                               const std::string& path, const char* field) {
+    if (engine::SceneObject* object = reference.Get()) return object;
+    if (path.empty() || !reference.IsUnset()) return nullptr;  // unset by design, or gone
+    if (engine::Transform* found = Transform().Find(path)) {
+        reference = &found->Object();
+        return reference.Get();
+    }
+    GetWorld().ReportContent(fmt::format("{} on \"{}\": {} names \"{}\", which it does not have",
+                                         Type().Name(), Object().Name(), field, path),
+                             true);
+    reference = nullptr;
+    return nullptr;
+}
+
+void VehicleEnemyCtrl::BeAttack(int damage) {
+    if (HP <= 0) return;
+    HP -= damage;
+    if (ArticalTag* tag = GetComponent<ArticalTag>()) tag->helth = HP;
+    ShowDamage();
+    if (HP > 0) {
+        if (GroundPosMove* mover = GetComponent<GroundPosMove>()) mover->BeAttack();
+        BloodShow();
+        return;
+    }
+    HP = 0;
+    BloodShow();
+    Die();
+}
+
+void VehicleEnemyCtrl::ShowDamage() {
+    engine::Transform* effects = Transform().Find(kEffects);
+    const auto count = effects ? effects->Children().size() : 0;
+    auto effect = [&](size_t i) { return i < count ? &effects->Children()[i]->Object() : nullptr; };
+    if (HP <= 0) {
+        if (engine::SceneObject* blast = effect(2)) {
+            blast->SetActive(true);
+        } else {
+            GetWorld().ReportContent(fmt::format("{} on \"{}\": no explosion effect (child 2 "
+                                                 "of \"{}\")",
+                                                 Type().Name(), Object().Name(), kEffects),
+                                     true);
+        }
+        if (AudioManager* audio = AudioManager::Instance()) {
+            audio->AudioPlayerEffect(SoundType::飞弹爆炸, 1);
+        }
+        OnWrecked();
+    }
+    // A vehicle authored without full health shows its damage as if it had none left.
+    const float ratio =
+        defaultHp > 0 ? static_cast<float>(HP) / static_cast<float>(defaultHp) : 0.0f;
+    if (engine::SceneObject* light = effect(0); light && ratio <= kLightDamage) {
+        light->SetActive(true);
+    }
+    if (engine::SceneObject* heavy = effect(1); heavy && ratio <= kHeavyDamage) {
+        heavy->SetActive(true);
+    }
+}
+
+void VehicleEnemyCtrl::Die() {
+    if (shot_) StopRoutine(shot_);  // a wreck's shot does not land
+    isFitPlayer = false;
+    LeaveSpawner();
+    GetWorld().Destroy(&Object(), kWreckSeconds);
+    if (engine::NavMeshAgent* agent = GetComponent<engine::NavMeshAgent>()) {
+        agent->SetDestination(Transform().Position());
+    }
+    GameManager& game = *GameManager::Instance();
+    game.ExpChange(expValue);
+    game.CirValeChange(cirValue);
+    game.AddKill();
+    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::DIE);
+}
