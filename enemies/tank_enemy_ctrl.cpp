@@ -26,6 +26,23 @@ constexpr float kPartSeconds = 5.0f;
 constexpr const char* kMuzzleFlash = "SA_Veh_Tank_Barrel/FX_CannonShot_01 (2)";
 constexpr const char* kHeroImpact = "FX_GroundCrack_Blast_01";
 
+// A flying part needs a solid box: one of the size of its trigger box if it has one, so that a
+// part that was only a grab volume lands on the ground instead of falling through it.
+void GiveSolidBox(engine::SceneObject& part) {
+    const engine::BoxCollider* trigger = nullptr;
+    for (size_t i = 0; i < part.ComponentCount(); ++i) {
+        auto* collider = dynamic_cast<engine::Collider*>(part.ComponentAt(i));
+        if (!collider) continue;
+        if (!collider->isTrigger) return;
+        if (!trigger) trigger = dynamic_cast<engine::BoxCollider*>(collider);
+    }
+    auto* box = part.AddComponent<engine::BoxCollider>();
+    if (trigger) {
+        box->center = trigger->center;
+        box->size = trigger->size;
+    }
+}
+
 }  // namespace
 
 void TankEnemyCtrl::Describe(engine::TypeBuilder<TankEnemyCtrl>& t) {
@@ -98,7 +115,7 @@ void TankEnemyCtrl::OnWrecked() {
     for (const auto& handle : ex) {
         engine::SceneObject* part = handle.Get();
         if (!part) continue;
-        if (!part->GetComponent<engine::Collider>()) part->AddComponent<engine::BoxCollider>();
+        GiveSolidBox(*part);
         if (!part->GetComponent<engine::Rigidbody>()) part->AddComponent<engine::Rigidbody>();
         // A part already taken off the tank (the barrel in the brute's hand) stays where it is.
         if (part->Transform().IsChildOf(Transform())) part->Transform().SetParent(nullptr, true);

@@ -12,6 +12,7 @@
 #include "enemies/tank_enemy_ctrl.h"
 #include "modes/modes_components.h"
 #include "platform/engine/registry.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/core/core_fixture.h"
 
@@ -90,6 +91,9 @@ class VehicleTest : public coretest::CoreTest {
         engine::SceneObject* turret = Child(vehicle, "Turret");
         barrel = Child(turret, "SA_Veh_Tank_Barrel");
         barrel->AddComponent<ArticalTag>()->articalType = ArticlesType::坦克炮口;
+        auto* grab = barrel->AddComponent<engine::BoxCollider>();  // the brute's grab volume
+        grab->isTrigger = true;
+        grab->size = {0.45f, 0.45f, 3.6f};
         Child(barrel, "FX_CannonShot_01 (2)")->SetActive(false);
         hatch = Child(turret, "Hatch");
         tank->horPaoKou = turret;
@@ -258,6 +262,11 @@ TEST_F(VehicleTest, TearingOffTheBarrelDestroysTheTankButNotTheBarrel) {
         EXPECT_EQ(part->Transform().Parent(), nullptr) << part->Name() << " flies off";
         EXPECT_NE(part->GetComponent<engine::Rigidbody>(), nullptr);
     }
+    const auto* solid = dynamic_cast<engine::BoxCollider*>(
+        barrel->ComponentAt(barrel->ComponentCount() - 2));  // added before its body
+    ASSERT_NE(solid, nullptr);
+    EXPECT_FALSE(solid->isTrigger) << "a grab volume alone would let it fall through the ground";
+    EXPECT_FLOAT_EQ(solid->size.z, 3.6f);
     engine::Handle<engine::SceneObject> tankHandle(vehicle), barrelHandle(barrel),
         hatchHandle(hatch);
     Seconds(0.3f);

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Writes the enemy vehicles that the crime-level spawner sends after the hero:
+assets/templates/PreFabs/Enemy/ArmoredCar.json and Tank.json.
+
+Each one is the generated vehicle ("Vehicles/ArmoredCar", "Vehicles/Tank": model, body collider,
+ArticalTag, "Expore" with its smoke, fire and explosion) with the enemy logic added to its root:
+a kinematic body, a navigation agent of the vehicle's size, the movement driver `GroundPosMove`
+as a chaser of kind JIPUCHE or TANK, the controller, and the floating HP bar as an extra child.
+References into the nested vehicle go by child path (`fitCtrlPath`, `horPaoKouPath`,
+`exPaths`), since ids only reach objects written here.
+
+Until the generated vehicles exist, a stand-in built from primitives with the same named
+children is written instead, so the logic can be played; run this again once they are there.
+
+Run it from anywhere; it rewrites the same bytes for the same parameters.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+OUT = os.path.join(ROOT, "templates", "PreFabs", "Enemy")
+HP_BAR_ID = 1
+
+# Gameplay numbers, tuned against the soldiers (30 HP, 2-4 damage every 1.2 s from 3-10 m).
+CAR = {
+    "visual": "Vehicles/ArmoredCar", "name": "ArmoredCar", "kind": "JIPUCHE",
+    "ctrl": "JiPuCarEnemyCtrl", "enemyType": "装甲车",
+    "agent": {"speed": 4, "acceleration": 8, "angularSpeed": 120, "stoppingDistance": 1,
+              "radius": 1.25, "height": 2.3},
+    "move": {"moveSpeed": 4, "trackingDis": [2, 6]},
+    "fields": {"HP": 300, "cirValue": 15, "expValue": 30, "fitArea": [3, 12],
+               "fitDamageArea": [3, 6], "fitFrequency": 1,
+               "fitCtrlPath": "ArmoredCar/Turret/Gun/FirePoint/FX_GunFire"},
+    "bar": 3.2,
+}
+TANK = {
+    "visual": "Vehicles/Tank", "name": "Tank", "kind": "TANK",
+    "ctrl": "TankEnemyCtrl", "enemyType": "坦克",
+    "agent": {"speed": 3, "acceleration": 4, "angularSpeed": 60, "stoppingDistance": 1,
+              "radius": 1.8, "height": 2.6},
+    "move": {"moveSpeed": 3, "trackingDis": [4, 14]},
+    # The barrel comes before the turret that holds it, so it leaves the tank on its own.
+    "fields": {"HP": 700, "cirValue": 30, "expValue": 60, "fitArea": [6, 30],
+               "fitDamageArea": [10, 20], "fitFrequency": 1, "horzontalRotateTime": 1,
+               "horPaoKouPath": "Tank/Turret",
+               "exPaths": ["Tank/Turret/SA_Veh_Tank_Barrel", "Tank/Turret"]},
+    "bar": 3.8,
+}
+
+
+def hp_bar(height):
+    """The soldiers' HP bar, twice their size: a back plate and the fill the controller scales."""
+    def renderer(size, material):
+        return {"type": "MeshRenderer", "fields": {
+            "mesh": {"primitive": "box", "size": size}, "materials": [material],
+            "castShadows": False}}
+    return {
+        "id": HP_BAR_ID, "name": "HpCube",
+        "transform": {"position": [0, height, 0], "scale": [2, 2, 2]},
+        "components": [renderer([1.0, 0.13, 0.03], "Enemy/HpBack"), {"type": "FaceCamera"}],
+        "children": [{
+            "name": "Fill", "transform": {"position": [-0.48, 0, -0.02]},
+            "children": [{
+                "name": "Bar", "transform": {"position": [0.0048, 0, 0]},
+                "components": [renderer([0.0096, 0.09, 0.02], "Enemy/HpFill")]}]}],
+    }
+
+
+def logic(v):
+    ctrl = dict(v["fields"])
+    ctrl["hpCube"] = HP_BAR_ID
+    return [
+        {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "NavMeshAgent", "fields": v["agent"]},
+        {"type": "GroundPosMove", "fields": dict(
+            v["move"], moveSpeedTurns=1, isMovePlayer=True, hideDis=100, recoverSpeedTime=3,
+            enemyType=v["kind"])},
+        {"type": v["ctrl"], "fields": ctrl},
+    ]
+
+
+# --- the stand-in, used only while the generated vehicle is missing ---
+
+def part(name, primitive, size, position, material="City/Props", children=()):
+    o = {"name": name, "transform": {"position": position},
+         "components": [{"type": "MeshRenderer", "fields": {
+             "mesh": {"primitive": primitive, "size": size}, "materials": [material]}}]}
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def effects():
+    return {"name": "Expore", "transform": {"position": [0, 1.6, 0]}, "children": [
+        {"name": "FX_Smoke", "active": False}, {"name": "FX_Fire", "active": False},
+        {"name": "FX_Explode", "active": False}]}
+
+
+def stand_in(v):
+    if v is CAR:
+        model = [part("Body", "box", [2.3, 1.3, 5.0], [0, 1.1, 0]),
+                 part("Turret", "box", [1.2, 0.5, 1.4], [0, 2.0, -0.6], children=[
+                     part("Gun", "box", [0.16, 0.16, 1.4], [0, 0.1, 0.9], children=[
+                         {"name": "FirePoint", "transform": {"position": [0, 0, 0.8]},
+                          "children": [{"name": "FX_GunFire", "active": False}]}])])]
+        size, centre = [2.3, 1.9, 5.0], [0, 1.2, 0]
+    else:
+        barrel = part("SA_Veh_Tank_Barrel", "box", [0.3, 0.3, 3.6], [0, 0.1, 2.9],
+                      children=[{"name": "FX_CannonShot_01 (2)", "active": False,
+                                 "transform": {"position": [0, 0, 1.8]}}])
+        barrel["components"] += [
+            {"type": "BoxCollider", "fields": {"size": [0.45, 0.45, 3.6], "isTrigger": True}},
+            {"type": "ArticalTag", "fields": {"isGrabable": True, "articalType": "坦克炮口",
+                                              "enemyType": "坦克"}}]
+        model = [part("Hull", "box", [3.3, 1.4, 6.8], [0, 0.9, 0]),
+                 part("Turret", "box", [2.2, 0.8, 2.6], [0, 2.0, -0.2], children=[barrel])]
+        size, centre = [3.3, 2.5, 6.8], [0, 1.25, 0]
+    return [
+        {"type": "BoxCollider", "fields": {"center": centre, "size": size}},
+        {"type": "ArticalTag", "fields": {"enemyType": v["enemyType"], "PosUIOff": [0, 2, 0]}},
+    ], [{"name": v["name"], "children": model}, effects()]
+
+
+def template(v):
+    visual = os.path.join(ROOT, "templates", v["visual"] + ".json")
+    if os.path.exists(visual):
+        return {"object": {"template": v["visual"], "name": v["name"], "tag": "Enemy",
+                           "components": logic(v), "children": [hp_bar(v["bar"])]}}
+    components, children = stand_in(v)
+    return {"object": {"name": v["name"], "tag": "Enemy", "components": components + logic(v),
+                       "children": children + [hp_bar(v["bar"])]}}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for v in (CAR, TANK):
+        with open(os.path.join(OUT, v["name"] + ".json"), "w", encoding="utf-8") as f:
+            json.dump(template(v), f, indent=2, ensure_ascii=False)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
