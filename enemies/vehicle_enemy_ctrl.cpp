@@ -7,8 +7,10 @@
 #include "enemies/artical_tag.h"
 #include "enemies/born_enemy_system.h"
 #include "enemies/ground_pos_move.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 
 namespace {
@@ -18,6 +20,8 @@ using BaseMonoManager::GameManager;
 constexpr float kWreckSeconds = 0.2f;
 constexpr float kLightDamage = 0.7f, kHeavyDamage = 0.4f;
 constexpr const char* kEffects = "Expore";
+// Vehicles enter above the street; they settle onto the navmesh found this far around them.
+constexpr float kSettleDistance = 12.0f;
 
 }  // namespace
 
@@ -28,6 +32,24 @@ void VehicleEnemyCtrl::SetInfo(BornEnemySystem* system) {
 void VehicleEnemyCtrl::OnEnable() {
     CaptureBlood();
     if (GroundPosMove* mover = GetComponent<GroundPosMove>()) RegisterWith(*mover);
+    SettleOnNavMesh();
+}
+
+void VehicleEnemyCtrl::SettleOnNavMesh() {
+    const engine::NavMeshAgent* agent = GetComponent<engine::NavMeshAgent>();
+    const engine::NavMesh* nav = engine::NavMesh::Find(GetWorld());
+    if (!agent || agent->IsOnNavMesh() || !nav || !nav->IsReady()) return;
+    glm::vec3 ground;
+    if (nav->SamplePosition(Transform().Position(), ground, kSettleDistance)) {
+        Transform().SetPosition(ground);
+        return;
+    }
+    // A vehicle that cannot drive anywhere would stand in the air counted against the quota.
+    engine::Log::Info("{} on \"{}\": no navmesh within {} m of ({}, {}, {}); removed",
+                      Type().Name(), Object().Name(), kSettleDistance, Transform().Position().x,
+                      Transform().Position().y, Transform().Position().z);
+    LeaveSpawner();
+    GetWorld().Destroy(&Object());
 }
 
 void VehicleEnemyCtrl::OnDisable() {

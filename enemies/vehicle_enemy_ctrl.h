@@ -62,6 +62,9 @@ class VehicleEnemyCtrl : public BloodBarEnemy, public GroundAttacker {
     engine::RoutineId shot_;  // the shot under way, stopped by death
 
   private:
+    // Puts a vehicle that enters above the street (its navigation agent, enabled after it,
+    // would not find the navmesh) onto the navmesh below; removes it when there is none.
+    void SettleOnNavMesh();
     // Shows the damage effects for the current HP.
     void ShowDamage();
     void LeaveSpawner();

@@ -27,8 +27,8 @@ CAR = {
     "ctrl": "JiPuCarEnemyCtrl", "enemyType": "装甲车",
     "agent": {"speed": 4, "acceleration": 8, "angularSpeed": 120, "stoppingDistance": 1,
               "radius": 1.25, "height": 2.3},
-    "move": {"moveSpeed": 4, "trackingDis": [2, 6]},
-    "fields": {"HP": 300, "cirValue": 15, "expValue": 30, "fitArea": [3, 12],
+    "move": {"moveSpeed": 4, "trackingDis": [2, 9]},
+    "fields": {"HP": 300, "cirValue": 15, "expValue": 30, "fitArea": [3, 14],
                "fitDamageArea": [3, 6], "fitFrequency": 1,
                "fitCtrlPath": "ArmoredCar/Turret/Gun/FirePoint/FX_GunFire"},
     "bar": 3.2,
@@ -38,7 +38,7 @@ TANK = {
     "ctrl": "TankEnemyCtrl", "enemyType": "坦克",
     "agent": {"speed": 3, "acceleration": 4, "angularSpeed": 60, "stoppingDistance": 1,
               "radius": 1.8, "height": 2.6},
-    "move": {"moveSpeed": 3, "trackingDis": [4, 14]},
+    "move": {"moveSpeed": 3, "trackingDis": [4, 16]},
     # The barrel comes before the turret that holds it, so it leaves the tank on its own.
     "fields": {"HP": 700, "cirValue": 30, "expValue": 60, "fitArea": [6, 30],
                "fitDamageArea": [10, 20], "fitFrequency": 1, "horzontalRotateTime": 1,
@@ -69,19 +69,21 @@ def hp_bar(height):
 def logic(v):
     ctrl = dict(v["fields"])
     ctrl["hpCube"] = HP_BAR_ID
+    # The controller comes before the agent: it settles a vehicle that enters above the street
+    # onto the navmesh before the agent looks for it.
     return [
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
-        {"type": "NavMeshAgent", "fields": v["agent"]},
         {"type": "GroundPosMove", "fields": dict(
             v["move"], moveSpeedTurns=1, isMovePlayer=True, hideDis=100, recoverSpeedTime=3,
             enemyType=v["kind"])},
         {"type": v["ctrl"], "fields": ctrl},
+        {"type": "NavMeshAgent", "fields": v["agent"]},
     ]
 
 
 # --- the stand-in, used only while the generated vehicle is missing ---
 
-def part(name, primitive, size, position, material="City/Props", children=()):
+def part(name, primitive, size, position, material="Enemy/VehicleArmour", children=()):
     o = {"name": name, "transform": {"position": position},
          "components": [{"type": "MeshRenderer", "fields": {
              "mesh": {"primitive": primitive, "size": size}, "materials": [material]}}]}
@@ -98,21 +100,26 @@ def effects():
 
 def stand_in(v):
     if v is CAR:
-        model = [part("Body", "box", [2.3, 1.3, 5.0], [0, 1.1, 0]),
+        wheels = [part("Wheel_" + n, "box", [0.4, 1.1, 1.1], [x, 0.55, z], "Enemy/VehicleDark")
+                  for n, x, z in (("FL", -1.0, 1.55), ("FR", 1.0, 1.55), ("RL", -1.0, -1.55),
+                                  ("RR", 1.0, -1.55))]
+        model = wheels + [part("Body", "box", [2.1, 1.2, 5.0], [0, 1.3, 0]),
                  part("Turret", "box", [1.2, 0.5, 1.4], [0, 2.0, -0.6], children=[
-                     part("Gun", "box", [0.16, 0.16, 1.4], [0, 0.1, 0.9], children=[
+                     part("Gun", "box", [0.16, 0.16, 1.4], [0, 0.1, 0.9], "Enemy/VehicleDark", children=[
                          {"name": "FirePoint", "transform": {"position": [0, 0, 0.8]},
                           "children": [{"name": "FX_GunFire", "active": False}]}])])]
         size, centre = [2.3, 1.9, 5.0], [0, 1.2, 0]
     else:
-        barrel = part("SA_Veh_Tank_Barrel", "box", [0.3, 0.3, 3.6], [0, 0.1, 2.9],
+        barrel = part("SA_Veh_Tank_Barrel", "box", [0.3, 0.3, 3.6], [0, 0.1, 2.9], "Enemy/VehicleDark",
                       children=[{"name": "FX_CannonShot_01 (2)", "active": False,
                                  "transform": {"position": [0, 0, 1.8]}}])
         barrel["components"] += [
             {"type": "BoxCollider", "fields": {"size": [0.45, 0.45, 3.6], "isTrigger": True}},
             {"type": "ArticalTag", "fields": {"isGrabable": True, "articalType": "坦克炮口",
                                               "enemyType": "坦克"}}]
-        model = [part("Hull", "box", [3.3, 1.4, 6.8], [0, 0.9, 0]),
+        model = [part("Track_L", "box", [0.8, 1.0, 6.8], [-1.25, 0.5, 0], "Enemy/VehicleDark"),
+                 part("Track_R", "box", [0.8, 1.0, 6.8], [1.25, 0.5, 0], "Enemy/VehicleDark"),
+                 part("Hull", "box", [3.3, 0.9, 6.4], [0, 1.25, 0]),
                  part("Turret", "box", [2.2, 0.8, 2.6], [0, 2.0, -0.2], children=[barrel])]
         size, centre = [3.3, 2.5, 6.8], [0, 1.25, 0]
     return [
