@@ -9,9 +9,6 @@ as a chaser of kind JIPUCHE or TANK, the controller, and the floating HP bar as 
 References into the nested vehicle go by child path (`fitCtrlPath`, `horPaoKouPath`,
 `exPaths`), since ids only reach objects written here.
 
-Until the generated vehicles exist, a stand-in built from primitives with the same named
-children is written instead, so the logic can be played; run this again once they are there.
-
 Run it from anywhere; it rewrites the same bytes for the same parameters.
 """
 import json
@@ -81,61 +78,11 @@ def logic(v):
     ]
 
 
-# --- the stand-in, used only while the generated vehicle is missing ---
-
-def part(name, primitive, size, position, material="Enemy/VehicleArmour", children=()):
-    o = {"name": name, "transform": {"position": position},
-         "components": [{"type": "MeshRenderer", "fields": {
-             "mesh": {"primitive": primitive, "size": size}, "materials": [material]}}]}
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def effects():
-    return {"name": "Expore", "transform": {"position": [0, 1.6, 0]}, "children": [
-        {"name": "FX_Smoke", "active": False}, {"name": "FX_Fire", "active": False},
-        {"name": "FX_Explode", "active": False}]}
-
-
-def stand_in(v):
-    if v is CAR:
-        wheels = [part("Wheel_" + n, "box", [0.4, 1.1, 1.1], [x, 0.55, z], "Enemy/VehicleDark")
-                  for n, x, z in (("FL", -1.0, 1.55), ("FR", 1.0, 1.55), ("RL", -1.0, -1.55),
-                                  ("RR", 1.0, -1.55))]
-        model = wheels + [part("Body", "box", [2.1, 1.2, 5.0], [0, 1.3, 0]),
-                 part("Turret", "box", [1.2, 0.5, 1.4], [0, 2.0, -0.6], children=[
-                     part("Gun", "box", [0.16, 0.16, 1.4], [0, 0.1, 0.9], "Enemy/VehicleDark", children=[
-                         {"name": "FirePoint", "transform": {"position": [0, 0, 0.8]},
-                          "children": [{"name": "FX_GunFire", "active": False}]}])])]
-        size, centre = [2.3, 1.9, 5.0], [0, 1.2, 0]
-    else:
-        barrel = part("SA_Veh_Tank_Barrel", "box", [0.3, 0.3, 3.6], [0, 0.1, 2.9], "Enemy/VehicleDark",
-                      children=[{"name": "FX_CannonShot_01 (2)", "active": False,
-                                 "transform": {"position": [0, 0, 1.8]}}])
-        barrel["components"] += [
-            {"type": "BoxCollider", "fields": {"size": [0.45, 0.45, 3.6], "isTrigger": True}},
-            {"type": "ArticalTag", "fields": {"isGrabable": True, "articalType": "坦克炮口",
-                                              "enemyType": "坦克"}}]
-        model = [part("Track_L", "box", [0.8, 1.0, 6.8], [-1.25, 0.5, 0], "Enemy/VehicleDark"),
-                 part("Track_R", "box", [0.8, 1.0, 6.8], [1.25, 0.5, 0], "Enemy/VehicleDark"),
-                 part("Hull", "box", [3.3, 0.9, 6.4], [0, 1.25, 0]),
-                 part("Turret", "box", [2.2, 0.8, 2.6], [0, 2.0, -0.2], children=[barrel])]
-        size, centre = [3.3, 2.5, 6.8], [0, 1.25, 0]
-    return [
-        {"type": "BoxCollider", "fields": {"center": centre, "size": size}},
-        {"type": "ArticalTag", "fields": {"enemyType": v["enemyType"], "PosUIOff": [0, 2, 0]}},
-    ], [{"name": v["name"], "children": model}, effects()]
-
-
 def template(v):
-    visual = os.path.join(ROOT, "templates", v["visual"] + ".json")
-    if os.path.exists(visual):
-        return {"object": {"template": v["visual"], "name": v["name"], "tag": "Enemy",
-                           "components": logic(v), "children": [hp_bar(v["bar"])]}}
-    components, children = stand_in(v)
-    return {"object": {"name": v["name"], "tag": "Enemy", "components": components + logic(v),
-                       "children": children + [hp_bar(v["bar"])]}}
+    if not os.path.exists(os.path.join(ROOT, "templates", v["visual"] + ".json")):
+        raise SystemExit(f"{v['visual']} is missing: run tools/make-vehicles.py first")
+    return {"object": {"template": v["visual"], "name": v["name"], "tag": "Enemy",
+                       "components": logic(v), "children": [hp_bar(v["bar"])]}}
 
 
 def main():
