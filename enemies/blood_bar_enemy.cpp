@@ -1,9 +1,16 @@
 #include "enemies/blood_bar_enemy.h"
 
+#include "core/audio_manager.h"
+#include "core/game_manager.h"
+#include "enemies/ground_pos_move.h"
 #include "platform/engine/scene_object.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/tween/tween.h"
 
 namespace {
+
+using BaseMonoManager::AudioManager;
+using BaseMonoManager::GameManager;
 
 bool IsZero(const glm::vec3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
@@ -46,4 +53,21 @@ engine::Routine BloodBarEnemy::HideBlood() {
     engine::Tween::Scale(*bar, glm::vec3(0.0f), _bloodLoseTime).OnComplete([self] {
         if (BloodBarEnemy* enemy = self.Get()) enemy->_bloodDoMoving = false;
     });
+}
+
+engine::SceneObject* BloodBarEnemy::ChasedHero() const {
+    const GroundPosMove* mover = GetComponent<GroundPosMove>();
+    engine::SceneObject* hero = mover ? mover->target.Get() : nullptr;
+    return hero ? hero : GameManager::Instance()->Player();
+}
+
+void BloodBarEnemy::PayDeath() {
+    if (engine::NavMeshAgent* agent = GetComponent<engine::NavMeshAgent>()) {
+        agent->SetDestination(Transform().Position());
+    }
+    GameManager& game = *GameManager::Instance();
+    game.ExpChange(expValue);
+    game.CirValeChange(cirValue);
+    game.AddKill();
+    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::DIE);
 }

@@ -4,9 +4,9 @@
 #include "platform/engine/math.h"
 #include "platform/engine/routine.h"
 
-/// A live enemy with the floating HP bar that soldiers and armoured vehicles share: hidden
-/// until the first hit, its fill following the health, shrinking away a while after the last
-/// hit.
+/// What soldiers and armoured vehicles share: the floating HP bar (hidden until the first hit,
+/// its fill following the health, shrinking away a while after the last hit), the hero they
+/// go for and the pay-out of a kill.
 class BloodBarEnemy : public Modularity::BaseEnemy {
   public:
     int defaultHp = 0;              ///< full HP (captured when enabled)
@@ -32,6 +32,11 @@ class BloodBarEnemy : public Modularity::BaseEnemy {
     void CaptureBlood();
     /// Shows the bar's fill for the current HP and restarts its hide timer.
     void BloodShow();
+    /// The hero the movement driver goes for, else the game state's player; null if neither.
+    engine::SceneObject* ChasedHero() const;
+    /// The common part of a death: stops the agent, pays expValue and cirValue, counts the
+    /// kill and plays the death sound.
+    void PayDeath();
 
   private:
     engine::Routine HideBlood();

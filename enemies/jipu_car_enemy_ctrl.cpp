@@ -33,7 +33,7 @@ void JiPuCarEnemyCtrl::Awake() {
 }
 
 void JiPuCarEnemyCtrl::FitPlayer(float) {
-    engine::SceneObject* hero = Hero();
+    engine::SceneObject* hero = ChasedHero();
     Tools::PosSwich::RotationAt(&Object(), hero, kTurnSeconds);
     if (InBand(HeroDistance())) {
         if (!isFitPlayer) shot_ = StartRoutine(Shot());
@@ -49,7 +49,7 @@ void JiPuCarEnemyCtrl::FitPlayer(float) {
 engine::Routine JiPuCarEnemyCtrl::Shot() {
     isFitPlayer = true;
     if (engine::SceneObject* fire = GunFire()) {
-        if (const engine::SceneObject* hero = Hero()) {
+        if (const engine::SceneObject* hero = ChasedHero()) {
             fire->Transform().LookAt(hero->Transform().Position());
         }
         fire->SetActive(true);

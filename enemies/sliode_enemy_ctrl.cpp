@@ -82,9 +82,7 @@ void SliodeEnemyCtrl::LeaveSpawners() {
 }
 
 void SliodeEnemyCtrl::FitPlayer(float speed) {
-    const GroundPosMove* mover = Mover();
-    const engine::SceneObject* hero = mover ? mover->target.Get() : nullptr;
-    if (!hero) hero = GameManager::Instance()->Player();
+    const engine::SceneObject* hero = ChasedHero();
     SoldierEnemyAnimCtrl* anim = Anim();
     const float d = hero ? glm::distance(hero->Transform().Position(), Transform().Position())
                          : fitArea.y + 1.0f;
@@ -120,10 +118,7 @@ int SliodeEnemyCtrl::ShotDamage() const {
 }
 
 void SliodeEnemyCtrl::Hit() {
-    const GroundPosMove* mover = Mover();
-    engine::SceneObject* facing = mover ? mover->target.Get() : nullptr;
-    if (!facing) facing = GameManager::Instance()->Player();
-    if (facing) Tools::PosSwich::RotationAt(&Object(), facing);
+    if (engine::SceneObject* facing = ChasedHero()) Tools::PosSwich::RotationAt(&Object(), facing);
     GameManager::Instance()->HPChange(ShotDamage());
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->AudioPlayerEffect(SoundType::普通敌人攻击, 1);
@@ -173,14 +168,7 @@ void SliodeEnemyCtrl::Die() {
     if (SoldierEnemyAnimCtrl* anim = Anim()) anim->SetAnimtorParametar("DieType", 1);
     LeaveSpawners();
     GetWorld().Destroy(&Object(), kCorpseSeconds);
-    if (engine::NavMeshAgent* agent = GetComponent<engine::NavMeshAgent>()) {
-        agent->SetDestination(Transform().Position());
-    }
-    GameManager& game = *GameManager::Instance();
-    game.ExpChange(expValue);
-    game.CirValeChange(cirValue);
-    game.AddKill();
-    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::DIE);
+    PayDeath();
     DropCoins();
 }
 

@@ -84,7 +84,7 @@ void TankEnemyCtrl::Restart(engine::SceneObject* parent, const char* path) {
 engine::Routine TankEnemyCtrl::Shot() {
     isFitPlayer = true;
     co_await engine::Wait(fitFrequency);
-    Tools::PosSwich::RotationAt(horPaoKou.Get(), Hero(), horzontalRotateTime);
+    Tools::PosSwich::RotationAt(horPaoKou.Get(), ChasedHero(), horzontalRotateTime);
     co_await engine::Wait(horzontalRotateTime);
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->AudioPlayerEffect(SoundType::坦克开炮, 2);

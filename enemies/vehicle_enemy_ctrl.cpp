@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "core/audio_manager.h"
-#include "core/game_manager.h"
 #include "enemies/artical_tag.h"
 #include "enemies/born_enemy_system.h"
 #include "enemies/ground_pos_move.h"
@@ -16,7 +15,6 @@
 namespace {
 
 using BaseMonoManager::AudioManager;
-using BaseMonoManager::GameManager;
 constexpr float kWreckSeconds = 0.2f;
 constexpr float kLightDamage = 0.7f, kHeavyDamage = 0.4f;
 constexpr const char* kEffects = "Expore";
@@ -65,14 +63,8 @@ void VehicleEnemyCtrl::LeaveSpawner() {
     if (BornEnemySystem* system = bornEnemySystem.Get()) system->RemoveEnemy(&Object());
 }
 
-engine::SceneObject* VehicleEnemyCtrl::Hero() const {
-    const GroundPosMove* mover = GetComponent<GroundPosMove>();
-    engine::SceneObject* hero = mover ? mover->target.Get() : nullptr;
-    return hero ? hero : GameManager::Instance()->Player();
-}
-
 float VehicleEnemyCtrl::HeroDistance() const {
-    const engine::SceneObject* hero = Hero();
+    const engine::SceneObject* hero = ChasedHero();
     return hero ? glm::distance(hero->Transform().Position(), Transform().Position())
                 : fitArea.y + 1.0f;
 }
@@ -141,12 +133,5 @@ void VehicleEnemyCtrl::Die() {
     isFitPlayer = false;
     LeaveSpawner();
     GetWorld().Destroy(&Object(), kWreckSeconds);
-    if (engine::NavMeshAgent* agent = GetComponent<engine::NavMeshAgent>()) {
-        agent->SetDestination(Transform().Position());
-    }
-    GameManager& game = *GameManager::Instance();
-    game.ExpChange(expValue);
-    game.CirValeChange(cirValue);
-    game.AddKill();
-    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::DIE);
+    PayDeath();
 }

@@ -48,8 +48,6 @@ class VehicleEnemyCtrl : public BloodBarEnemy, public GroundAttacker {
     /// Called once when the HP reaches 0, after the explosion is shown.
     virtual void OnWrecked() {}
 
-    /// The hero the driver chases (else the game state's player), or null.
-    engine::SceneObject* Hero() const;
     /// True while `distance` lies within fitArea.
     bool InBand(float distance) const { return distance >= fitArea.x && distance <= fitArea.y; }
     /// The distance to the hero; beyond the band when there is none.
