@@ -14,7 +14,7 @@
 #include "platform/engine/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "tests/core/core_fixture.h"
+#include "tests/enemies/enemy_fixture.h"
 
 namespace vehicletest {
 namespace {
@@ -24,28 +24,14 @@ using BaseMonoManager::GameManager;
 // An armoured car or a tank built in code, `distance` ahead of the hero along +x, chasing as
 // the crime-level spawner makes them but without a navigation agent (it stays where it is
 // put), with its HP bar and the three damage effects under "Expore".
-class VehicleTest : public coretest::CoreTest {
+class VehicleTest : public enemytest::EnemyTest {
   protected:
     VehicleTest() {
-        RegisterEnemiesComponents(engine::Registry::Global());
-        RegisterModesComponents(engine::Registry::Global());
-        Vars().playerConfig.HP = Vars().playerConfig.defcultHP = 1000;
-        Vars().playerConfig.playerExp = 0;
-        Vars().playerConfig.playerCirValue = 0;
-        Vars().playerConfig.playerCirValueLvUp = {1000, 2000};
-        Vars().playerConfig.playerExpLvUp = {1000, 2000};
-        hero_ = world().CreateObject("Hero");
-        hero_->SetTag("Player");
-        game().SetPlayer(hero_);
         engine::SceneObject* holder = world().CreateObject("BornEnemySystem");
         holder->SetActive(false);  // a spawner that only keeps lists
         spawner = holder->AddComponent<BornEnemySystem>();
     }
 
-    GameManager& game() { return *GameManager::Instance(); }
-    int HeroHP() const { return Vars().playerConfig.HP; }
-    engine::SceneObject* Hero() const { return hero_; }
-    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0f))); }
     engine::SceneObject* Child(engine::SceneObject* parent, const char* name) {
         engine::SceneObject* o = world().CreateObject(name);
         o->Transform().SetParent(&parent->Transform(), false);
@@ -117,9 +103,6 @@ class VehicleTest : public coretest::CoreTest {
     engine::SceneObject* hatch = nullptr;
     GroundPosMove* mover = nullptr;
     ArticalTag* tag = nullptr;
-
-  private:
-    engine::SceneObject* hero_ = nullptr;
 };
 
 TEST_F(VehicleTest, AnArmouredCarFiresOnlyWithinItsBandForItsRoundedDamage) {
