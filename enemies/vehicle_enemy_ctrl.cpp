@@ -1,11 +1,14 @@
 #include "enemies/vehicle_enemy_ctrl.h"
 
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "core/audio_manager.h"
 #include "enemies/artical_tag.h"
 #include "enemies/born_enemy_system.h"
 #include "enemies/ground_pos_move.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
@@ -15,7 +18,9 @@
 namespace {
 
 using BaseMonoManager::AudioManager;
-constexpr float kWreckSeconds = 0.2f;
+constexpr float kGoneSeconds = 0.2f;
+// The wreck (burnt body and explosion) outlasts the vehicle so that the blast plays out.
+constexpr float kWreckSeconds = 5.0f;
 constexpr float kLightDamage = 0.7f, kHeavyDamage = 0.4f;
 constexpr const char* kEffects = "Expore";
 // Vehicles enter above the street; they settle onto the navmesh found this far around them.
@@ -52,7 +57,7 @@ void VehicleEnemyCtrl::SettleOnNavMesh() {
 
 void VehicleEnemyCtrl::OnDisable() {
     LeaveSpawner();
-    if (!Object().IsDestroyPending()) GetWorld().Destroy(&Object(), kWreckSeconds);
+    if (!Object().IsDestroyPending()) GetWorld().Destroy(&Object(), kGoneSeconds);
 }
 
 void VehicleEnemyCtrl::OnDestroy() {
@@ -132,6 +137,22 @@ void VehicleEnemyCtrl::Die() {
     if (shot_) StopRoutine(shot_);  // a wreck's shot does not land
     isFitPlayer = false;
     LeaveSpawner();
-    GetWorld().Destroy(&Object(), kWreckSeconds);
+    GetWorld().Destroy(&Object(), kGoneSeconds);
     PayDeath();
+    LeaveWreck();
+}
+
+void VehicleEnemyCtrl::LeaveWreck() {
+    engine::World& world = GetWorld();
+    engine::SceneObject* wreck = world.CreateObject(Object().Name() + " (wreck)");
+    wreck->Transform().SetPosition(Transform().Position());
+    wreck->Transform().SetRotation(Transform().Rotation());
+    const std::vector<engine::Transform*> parts = Transform().Children();
+    for (engine::Transform* part : parts) {
+        const engine::SceneObject& o = part->Object();
+        // The HP bar and the engine's sound go with the vehicle.
+        if (&o == hpCube.Get() || o.GetComponent<engine::AudioSource>()) continue;
+        part->SetParent(&wreck->Transform(), true);
+    }
+    world.Destroy(wreck, kWreckSeconds);
 }

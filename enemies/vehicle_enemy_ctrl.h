@@ -11,7 +11,8 @@ class GroundPosMove;
 
 /// What the armoured car and the tank share: health with the HP bar, damage effects under the
 /// child "Expore" (0 at 70 % HP or less, 1 at 40 % or less, 2 on destruction), a range band for
-/// their attacks and a death that pays once, leaves the spawner and goes 0.2 s later.
+/// their attacks and a death that pays once, leaves the spawner and goes 0.2 s later, leaving
+/// its burning wreck behind for a few seconds.
 class VehicleEnemyCtrl : public BloodBarEnemy, public GroundAttacker {
   public:
     glm::vec2 fitArea{3.0f, 5.0f};         ///< attacks while x <= distance to the hero <= y
@@ -66,4 +67,7 @@ class VehicleEnemyCtrl : public BloodBarEnemy, public GroundAttacker {
     // Shows the damage effects for the current HP.
     void ShowDamage();
     void LeaveSpawner();
+    // Moves the body and its effects (not the HP bar or the engine's sound) into a wreck of
+    // their own that stays a few seconds after the vehicle has gone.
+    void LeaveWreck();
 };

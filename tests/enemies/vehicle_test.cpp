@@ -37,9 +37,7 @@ class VehicleTest : public enemytest::EnemyTest {
         o->Transform().SetParent(&parent->Transform(), false);
         return o;
     }
-    bool Effect(int i) const {
-        return vehicle->Transform().Find("Expore")->Children()[i]->Object().ActiveSelf();
-    }
+    bool Effect(int i) const { return effects->Transform().Children()[i]->Object().ActiveSelf(); }
     float Fill() const { return bar->Transform().Children().front()->LocalScale().x; }
 
     // `T` is JiPuCarEnemyCtrl or TankEnemyCtrl; enabled at the end, as a spawn is.
@@ -52,7 +50,7 @@ class VehicleTest : public enemytest::EnemyTest {
         bar = Child(vehicle, "HpCube");
         bar->Transform().SetLocalScale({1, 1, 1});
         Child(bar, "Fill");
-        engine::SceneObject* effects = Child(vehicle, "Expore");
+        effects = Child(vehicle, "Expore");
         for (const char* name : {"FX_Smoke", "FX_Fire", "FX_Explode"})
             Child(effects, name)->SetActive(false);
         mover = vehicle->AddComponent<GroundPosMove>();
@@ -99,6 +97,7 @@ class VehicleTest : public enemytest::EnemyTest {
     BornEnemySystem* spawner = nullptr;
     engine::SceneObject* vehicle = nullptr;
     engine::SceneObject* bar = nullptr;
+    engine::SceneObject* effects = nullptr;
     engine::SceneObject* barrel = nullptr;
     engine::SceneObject* hatch = nullptr;
     GroundPosMove* mover = nullptr;
@@ -213,11 +212,18 @@ TEST_F(VehicleTest, DamageEffectsFollowTheHealthAndTheWreckPaysOnceAndGoes) {
     EXPECT_EQ(game().Kills(), 1);
     EXPECT_TRUE(spawner->enemysInfo.armoredCarList.empty());
 
-    engine::Handle<engine::SceneObject> handle(vehicle);
+    engine::Handle<engine::SceneObject> handle(vehicle),
+        wreck(&effects->Transform().Parent()->Object());
+    ASSERT_TRUE(wreck);
+    EXPECT_NE(wreck.Get(), vehicle) << "the effects burn on in a wreck of their own";
+    EXPECT_EQ(bar->Transform().Parent(), &vehicle->Transform()) << "the HP bar stays";
     Seconds(0.15f);
     EXPECT_TRUE(handle);
     Seconds(0.1f);
     EXPECT_FALSE(handle) << "gone 0.2 s after its death";
+    EXPECT_TRUE(wreck) << "the explosion plays out";
+    Seconds(5.0f);
+    EXPECT_FALSE(wreck) << "and the wreck goes a few seconds later";
 }
 
 TEST_F(VehicleTest, ATankAtFortyPerCentShowsHeavyDamage) {
