@@ -12,7 +12,11 @@
 #include "enemies/tank_enemy_ctrl.h"
 #include "modes/modes_components.h"
 #include "platform/engine/registry.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_settings.h"
+#include "platform/nav/register_nav_components.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/register_physics_components.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/enemies/enemy_fixture.h"
 
@@ -283,6 +287,43 @@ TEST_F(VehicleTest, AShotDownTankLosesItsBarrelTooAndFarVehiclesFreeTheirSlot) {
     Seconds(0.3f);
     EXPECT_FALSE(far);
     EXPECT_EQ(Vars().playerConfig.playerExp, 7 + 2) << "a despawned car pays nothing";
+}
+
+TEST_F(VehicleTest, AVehicleEnteringAboveTheStreetSettlesOnTheNavmeshOrGoes) {
+    engine::RegisterPhysicsComponents(engine::Registry::Global());
+    engine::RegisterNavComponents(engine::Registry::Global());
+    engine::SceneObject* floor = world().CreateObject("Floor");
+    floor->Transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
+    floor->SetStatic(true);
+    auto* settings = world().CreateObject("Navigation")->AddComponent<engine::NavMeshSettings>();
+    settings->cellSize = 0.25f;
+    settings->tileSize = 32;
+    Frames(1);
+
+    // The spawner's entry: 5 m above the street, beyond the agent's own reach.
+    for (const float x : {10.0f, 100.0f}) {
+        SCOPED_TRACE(x);
+        Vehicle<JiPuCarEnemyCtrl>(x, 100);
+        vehicle->Transform().SetPosition({x, 6, 0});
+        auto* agent = vehicle->AddComponent<engine::NavMeshAgent>();
+        agent->radius = 1.25f;
+        agent->height = 2.3f;
+        engine::Handle<engine::SceneObject> handle(vehicle);
+        vehicle->SetActive(true);
+        Frames(1);
+        if (x < 20.0f) {
+            ASSERT_TRUE(handle);
+            EXPECT_NEAR(vehicle->Transform().Position().y, 0.0f, 0.3f);
+            EXPECT_TRUE(agent->IsOnNavMesh());
+            EXPECT_EQ(spawner->enemysInfo.armoredCarList.size(), 1u);
+            world().Destroy(vehicle);
+            Frames(1);
+        } else {
+            EXPECT_FALSE(handle) << "no navmesh below: removed, not left in the air";
+            EXPECT_TRUE(spawner->enemysInfo.armoredCarList.empty());
+        }
+    }
 }
 
 }  // namespace
