@@ -18,9 +18,9 @@
 namespace vehicletest {
 namespace {
 
-class VehicleContentTest : public coretest::CoreTest {
+class EnemyVehicleContentTest : public coretest::CoreTest {
   protected:
-    VehicleContentTest() {
+    EnemyVehicleContentTest() {
         engine::SetAssetRoot(HEROCITY_ASSET_DIR);
         auto& registry = engine::Registry::Global();
         engine::RegisterRenderComponents(registry);
@@ -65,7 +65,7 @@ void ExpectVehicle(engine::SceneObject* o, const VehicleEnemyCtrl& ctrl,
         EXPECT_FALSE(effect->Object().ActiveSelf()) << effect->Object().Name();
 }
 
-TEST_F(VehicleContentTest, TheArmouredCarAndTheTankHaveTheirParts) {
+TEST_F(EnemyVehicleContentTest, TheArmouredCarAndTheTankHaveTheirParts) {
     engine::SceneObject* car = Spawn("PreFabs/Enemy/ArmoredCar");
     ASSERT_TRUE(car);
     const auto* gun = car->GetComponent<JiPuCarEnemyCtrl>();

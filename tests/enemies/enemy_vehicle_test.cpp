@@ -28,9 +28,9 @@ using BaseMonoManager::GameManager;
 // An armoured car or a tank built in code, `distance` ahead of the hero along +x, chasing as
 // the crime-level spawner makes them but without a navigation agent (it stays where it is
 // put), with its HP bar and the three damage effects under "Expore".
-class VehicleTest : public enemytest::EnemyTest {
+class EnemyVehicleTest : public enemytest::EnemyTest {
   protected:
-    VehicleTest() {
+    EnemyVehicleTest() {
         engine::SceneObject* holder = world().CreateObject("BornEnemySystem");
         holder->SetActive(false);  // a spawner that only keeps lists
         spawner = holder->AddComponent<BornEnemySystem>();
@@ -108,7 +108,7 @@ class VehicleTest : public enemytest::EnemyTest {
     ArticalTag* tag = nullptr;
 };
 
-TEST_F(VehicleTest, AnArmouredCarFiresOnlyWithinItsBandForItsRoundedDamage) {
+TEST_F(EnemyVehicleTest, AnArmouredCarFiresOnlyWithinItsBandForItsRoundedDamage) {
     struct Case {
         float distance;
         bool fires;
@@ -133,7 +133,7 @@ TEST_F(VehicleTest, AnArmouredCarFiresOnlyWithinItsBandForItsRoundedDamage) {
     }
 }
 
-TEST_F(VehicleTest, ShotsLandAfterTheHeroLeavesTheBandButNotFromAWreck) {
+TEST_F(EnemyVehicleTest, ShotsLandAfterTheHeroLeavesTheBandButNotFromAWreck) {
     auto* car = Vehicle<JiPuCarEnemyCtrl>(4.0f, 100);
     car->fitDamageArea = {5.0f, 5.0f};
     vehicle->SetActive(true);
@@ -159,7 +159,7 @@ TEST_F(VehicleTest, ShotsLandAfterTheHeroLeavesTheBandButNotFromAWreck) {
     EXPECT_EQ(HeroHP(), 995) << "nor a destroyed tank's";
 }
 
-TEST_F(VehicleTest, TheTankFiresTwoSecondsAfterTheHeroEntersAndThenEveryFiveForFive) {
+TEST_F(EnemyVehicleTest, TheTankFiresTwoSecondsAfterTheHeroEntersAndThenEveryFiveForFive) {
     auto* tank = Vehicle<TankEnemyCtrl>(20.0f, 100);
     Turret(tank);
     tank->fitArea = {0.0f, 10.0f};
@@ -185,7 +185,7 @@ TEST_F(VehicleTest, TheTankFiresTwoSecondsAfterTheHeroEntersAndThenEveryFiveForF
     EXPECT_EQ(HeroHP(), 990);
 }
 
-TEST_F(VehicleTest, DamageEffectsFollowTheHealthAndTheWreckPaysOnceAndGoes) {
+TEST_F(EnemyVehicleTest, DamageEffectsFollowTheHealthAndTheWreckPaysOnceAndGoes) {
     Vehicle<JiPuCarEnemyCtrl>(4.0f, 100);
     auto* car = vehicle->GetComponent<JiPuCarEnemyCtrl>();
     car->fitArea = {100.0f, 200.0f};  // holds its fire
@@ -230,7 +230,7 @@ TEST_F(VehicleTest, DamageEffectsFollowTheHealthAndTheWreckPaysOnceAndGoes) {
     EXPECT_FALSE(wreck) << "and the wreck goes a few seconds later";
 }
 
-TEST_F(VehicleTest, ATankAtFortyPerCentShowsHeavyDamage) {
+TEST_F(EnemyVehicleTest, ATankAtFortyPerCentShowsHeavyDamage) {
     Vehicle<TankEnemyCtrl>(40.0f, 50);
     vehicle->SetActive(true);
     vehicle->SendMessage("BeAttack", 30);
@@ -239,7 +239,7 @@ TEST_F(VehicleTest, ATankAtFortyPerCentShowsHeavyDamage) {
     EXPECT_FALSE(Effect(2));
 }
 
-TEST_F(VehicleTest, TearingOffTheBarrelDestroysTheTankButNotTheBarrel) {
+TEST_F(EnemyVehicleTest, TearingOffTheBarrelDestroysTheTankButNotTheBarrel) {
     auto* tank = Vehicle<TankEnemyCtrl>(40.0f, 500);
     Turret(tank);
     vehicle->SetActive(true);
@@ -269,7 +269,7 @@ TEST_F(VehicleTest, TearingOffTheBarrelDestroysTheTankButNotTheBarrel) {
     EXPECT_TRUE(barrelHandle) << "the barrel stays usable";
 }
 
-TEST_F(VehicleTest, AShotDownTankLosesItsBarrelTooAndFarVehiclesFreeTheirSlot) {
+TEST_F(EnemyVehicleTest, AShotDownTankLosesItsBarrelTooAndFarVehiclesFreeTheirSlot) {
     auto* tank = Vehicle<TankEnemyCtrl>(40.0f, 100);
     Turret(tank);
     vehicle->SetActive(true);
@@ -289,7 +289,7 @@ TEST_F(VehicleTest, AShotDownTankLosesItsBarrelTooAndFarVehiclesFreeTheirSlot) {
     EXPECT_EQ(Vars().playerConfig.playerExp, 7 + 2) << "a despawned car pays nothing";
 }
 
-TEST_F(VehicleTest, AVehicleEnteringAboveTheStreetSettlesOnTheNavmeshOrGoes) {
+TEST_F(EnemyVehicleTest, AVehicleEnteringAboveTheStreetSettlesOnTheNavmeshOrGoes) {
     engine::RegisterPhysicsComponents(engine::Registry::Global());
     engine::RegisterNavComponents(engine::Registry::Global());
     engine::SceneObject* floor = world().CreateObject("Floor");
