@@ -10,12 +10,14 @@
 #include "enemies/effect_thing.h"
 #include "enemies/face_camera.h"
 #include "enemies/ground_pos_move.h"
+#include "enemies/jipu_car_enemy_ctrl.h"
 #include "enemies/projectiles/projectiles_components.h"
 #include "enemies/prop_money.h"
 #include "enemies/prop_paretical_money.h"
 #include "enemies/road_point.h"
 #include "enemies/sliode_enemy_ctrl.h"
 #include "enemies/soldier_enemy_anim_ctrl.h"
+#include "enemies/tank_enemy_ctrl.h"
 #include "enemies/traffic_system_4.h"
 #include "enemies/weapon_mount.h"
 #include "platform/engine/registry.h"
@@ -45,4 +47,8 @@ void RegisterEnemiesComponents(engine::Registry& registry) {
     registry.Register<EffectThing>();
     registry.Register<Prop_Money>();
     registry.Register<Prop_PareticalMoney>();
+
+    // Enemy vehicles.
+    registry.Register<JiPuCarEnemyCtrl>();
+    registry.Register<TankEnemyCtrl>();
 }

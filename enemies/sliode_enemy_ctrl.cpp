@@ -15,7 +15,6 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
 #include "platform/nav/nav_mesh_agent.h"
-#include "platform/tween/tween.h"
 
 namespace {
 
@@ -25,21 +24,11 @@ constexpr int kCarDamage = 100000;
 constexpr float kCorpseSeconds = 1.0f;
 constexpr const char* kCoinTemplate = "PreFabs/Money";
 
-bool IsZero(const glm::vec3& v) {
-    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
-}
-
 }  // namespace
 
 void SliodeEnemyCtrl::Describe(engine::TypeBuilder<SliodeEnemyCtrl>& t) {
-    t.Name("SliodeEnemyCtrl").Base<Modularity::BaseEnemy>();
-    t.Field("_bloodhideTime", &SliodeEnemyCtrl::_bloodhideTime)
-        .Range(0, 3600)
-        .Field("_bloodInvokeTime", &SliodeEnemyCtrl::_bloodInvokeTime)
-        .Range(0, 60)
-        .Field("_bloodLoseTime", &SliodeEnemyCtrl::_bloodLoseTime)
-        .Range(0, 60)
-        .Field("fitArea", &SliodeEnemyCtrl::fitArea)
+    t.Name("SliodeEnemyCtrl").Base<BloodBarEnemy>();
+    t.Field("fitArea", &SliodeEnemyCtrl::fitArea)
         .Field("fitDamageArea", &SliodeEnemyCtrl::fitDamageArea)
         .Field("fitFrequency", &SliodeEnemyCtrl::fitFrequency)
         .Range(0, 3600)
@@ -72,12 +61,7 @@ void SliodeEnemyCtrl::SetInfo(BornEnemySystem* system) {
 }
 
 void SliodeEnemyCtrl::OnEnable() {
-    defaultHp = HP;
-    if (engine::SceneObject* bar = hpCube.Get()) {
-        // A second enable finds the bar hidden; its authored scale is the one kept.
-        if (!IsZero(bar->Transform().LocalScale())) _bloodScale = bar->Transform().LocalScale();
-        bar->Transform().SetLocalScale(glm::vec3(0.0f));
-    }
+    CaptureBlood();
     SoldierEnemyAnimCtrl* anim = Anim();
     if (GroundPosMove* mover = Mover()) mover->SetSoldierDefacult(anim, this);
     if (anim) anim->ChangeAnimator(EnemyStatusType::IDLE, 1);
@@ -98,9 +82,7 @@ void SliodeEnemyCtrl::LeaveSpawners() {
 }
 
 void SliodeEnemyCtrl::FitPlayer(float speed) {
-    const GroundPosMove* mover = Mover();
-    const engine::SceneObject* hero = mover ? mover->target.Get() : nullptr;
-    if (!hero) hero = GameManager::Instance()->Player();
+    const engine::SceneObject* hero = ChasedHero();
     SoldierEnemyAnimCtrl* anim = Anim();
     const float d = hero ? glm::distance(hero->Transform().Position(), Transform().Position())
                          : fitArea.y + 1.0f;
@@ -136,10 +118,7 @@ int SliodeEnemyCtrl::ShotDamage() const {
 }
 
 void SliodeEnemyCtrl::Hit() {
-    const GroundPosMove* mover = Mover();
-    engine::SceneObject* facing = mover ? mover->target.Get() : nullptr;
-    if (!facing) facing = GameManager::Instance()->Player();
-    if (facing) Tools::PosSwich::RotationAt(&Object(), facing);
+    if (engine::SceneObject* facing = ChasedHero()) Tools::PosSwich::RotationAt(&Object(), facing);
     GameManager::Instance()->HPChange(ShotDamage());
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->AudioPlayerEffect(SoundType::普通敌人攻击, 1);
@@ -182,34 +161,6 @@ void SliodeEnemyCtrl::BeAttackCar() {
     if (engine::SceneObject* bar = hpCube.Get()) bar->SetActive(false);
 }
 
-void SliodeEnemyCtrl::BloodShow() {
-    engine::SceneObject* bar = hpCube.Get();
-    if (!bar) return;
-    const auto& parts = bar->Transform().Children();
-    if (!parts.empty() && defaultHp > 0) {
-        engine::Transform& fill = *parts.front();
-        glm::vec3 scale = fill.LocalScale();
-        scale.x = 100.0f * static_cast<float>(HP) / static_cast<float>(defaultHp);
-        fill.SetLocalScale(scale);
-    }
-    if (IsZero(bar->Transform().LocalScale())) {
-        engine::Tween::Scale(*bar, _bloodScale, _bloodInvokeTime);
-    }
-    if (hideBlood_) StopRoutine(hideBlood_);
-    hideBlood_ = StartRoutine(HideBlood());
-}
-
-engine::Routine SliodeEnemyCtrl::HideBlood() {
-    co_await engine::Wait(_bloodhideTime);
-    engine::SceneObject* bar = hpCube.Get();
-    if (!bar || _bloodDoMoving) co_return;
-    _bloodDoMoving = true;
-    engine::Handle<SliodeEnemyCtrl> self(this);
-    engine::Tween::Scale(*bar, glm::vec3(0.0f), _bloodLoseTime).OnComplete([self] {
-        if (SliodeEnemyCtrl* soldier = self.Get()) soldier->_bloodDoMoving = false;
-    });
-}
-
 void SliodeEnemyCtrl::Die() {
     if (shot_) StopRoutine(shot_);  // a dead soldier's shot does not land
     isFitPlayer = false;
@@ -217,14 +168,7 @@ void SliodeEnemyCtrl::Die() {
     if (SoldierEnemyAnimCtrl* anim = Anim()) anim->SetAnimtorParametar("DieType", 1);
     LeaveSpawners();
     GetWorld().Destroy(&Object(), kCorpseSeconds);
-    if (engine::NavMeshAgent* agent = GetComponent<engine::NavMeshAgent>()) {
-        agent->SetDestination(Transform().Position());
-    }
-    GameManager& game = *GameManager::Instance();
-    game.ExpChange(expValue);
-    game.CirValeChange(cirValue);
-    game.AddKill();
-    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::DIE);
+    PayDeath();
     DropCoins();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/base_enemy.h"
+#include "enemies/blood_bar_enemy.h"
 #include "platform/engine/math.h"
 #include "platform/engine/routine.h"
 
@@ -12,21 +12,15 @@ class SoldierEnemyAnimCtrl;
 /// The soldier: health and its HP bar, shots at the hero from a range band (each landing a
 /// fixed delay after it starts, for a random damage), and a death that pays experience and
 /// crime. Takes itself out of its spawners' lists when it dies or goes.
-class SliodeEnemyCtrl : public Modularity::BaseEnemy, public GroundAttacker {
+class SliodeEnemyCtrl : public BloodBarEnemy, public GroundAttacker {
   public:
-    int defaultHp = 0;                     ///< full HP (captured when enabled)
-    glm::vec3 _bloodScale{0.0f};           ///< the HP bar's authored scale (captured when enabled)
-    float _bloodhideTime = 10.0f;          ///< seconds after the last hit before the HP bar hides
-    float _bloodInvokeTime = 0.2f;         ///< seconds of the HP bar's grow-in
-    float _bloodLoseTime = 0.2f;           ///< seconds of the HP bar's shrink-out
-    bool _bloodDoMoving = false;           ///< the shrink-out is running
-    glm::vec2 fitArea{3.0f, 5.0f};         ///< attacks while x <= distance to the hero <= y
-    glm::vec2 fitDamageArea{5.0f, 10.0f};  ///< damage range of one shot
-    float fitFrequency = 1.0f;             ///< seconds from the start of a shot to its hit
-    bool fitWithAnim = false;              ///< the attack animation's event deals the damage
-    engine::Handle<engine::SceneObject> fitCtrl;      ///< the muzzle emitter, shown while shooting
-    int fitType = 0;                                  ///< attack animation index when standing
-    bool isFitPlayer = false;                         ///< a shot is under way
+    glm::vec2 fitArea{3.0f, 5.0f};                ///< attacks while x <= distance to the hero <= y
+    glm::vec2 fitDamageArea{5.0f, 10.0f};         ///< damage range of one shot
+    float fitFrequency = 1.0f;                    ///< seconds from the start of a shot to its hit
+    bool fitWithAnim = false;                     ///< the attack animation's event deals the damage
+    engine::Handle<engine::SceneObject> fitCtrl;  ///< the muzzle emitter, shown while shooting
+    int fitType = 0;                              ///< attack animation index when standing
+    bool isFitPlayer = false;                     ///< a shot is under way
     engine::Handle<BornEnemyGroup> bornEnemyGroup;    ///< the road group that made it (or none)
     engine::Handle<BornEnemySystem> bornEnemySystem;  ///< the crime-level spawner (or none)
 
@@ -53,9 +47,6 @@ class SliodeEnemyCtrl : public Modularity::BaseEnemy, public GroundAttacker {
 
   private:
     engine::Routine Shot();
-    engine::Routine HideBlood();
-    // Shows the HP bar's fill for the current HP and restarts its hide timer.
-    void BloodShow();
     // One shot's damage: uniform in fitDamageArea, halves rounded away from zero.
     int ShotDamage() const;
     // Faces the hero, takes HP from it and plays the shot's sound.
@@ -67,5 +58,4 @@ class SliodeEnemyCtrl : public Modularity::BaseEnemy, public GroundAttacker {
     void SetEmitter(bool active);
 
     engine::RoutineId shot_;
-    engine::RoutineId hideBlood_;
 };

@@ -17,7 +17,7 @@
 #include "platform/anim/controller.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/registry.h"
-#include "tests/core/core_fixture.h"
+#include "tests/enemies/enemy_fixture.h"
 
 namespace soldiertest {
 namespace {
@@ -26,25 +26,8 @@ using BaseMonoManager::GameManager;
 
 // One soldier at a chosen distance from the hero, built in code without a navigation agent
 // (it stands where it is put), with an HP bar whose first child is the fill.
-class SoldierTest : public coretest::CoreTest {
+class SoldierTest : public enemytest::EnemyTest {
   protected:
-    SoldierTest() {
-        RegisterEnemiesComponents(engine::Registry::Global());
-        RegisterModesComponents(engine::Registry::Global());
-        Vars().playerConfig.HP = Vars().playerConfig.defcultHP = 1000;
-        Vars().playerConfig.playerExp = 0;
-        Vars().playerConfig.playerCirValue = 0;
-        Vars().playerConfig.playerCirValueLvUp = {1000, 2000};
-        Vars().playerConfig.playerExpLvUp = {1000, 2000};
-        hero_ = world().CreateObject("Hero");
-        hero_->SetTag("Player");
-        game().SetPlayer(hero_);
-    }
-
-    GameManager& game() { return *GameManager::Instance(); }
-    int HeroHP() const { return Vars().playerConfig.HP; }
-    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0f))); }
-
     // A chaser (as the crime-level spawner makes them) or a patroller round four waypoints,
     // `distance` ahead of the hero along +x. Enabled at the end, as a spawn is.
     engine::SceneObject* Soldier(float distance, bool chaser) {
@@ -97,9 +80,6 @@ class SoldierTest : public coretest::CoreTest {
     SliodeEnemyCtrl* soldier = nullptr;
     ArticalTag* tag = nullptr;
     engine::SceneObject* waypoints = nullptr;
-
-  private:
-    engine::SceneObject* hero_ = nullptr;
 };
 
 TEST_F(SoldierTest, AChaserShootsOnlyWithinItsBand) {
