@@ -155,9 +155,11 @@ void AirMove::Fire(const glm::vec3& heroPosition) {
     }
     attackFrequency = attackFrequencyDefacult;
     engine::Log::Info("发动了攻击");
-    // The gun's ray starts inside the helicopter's own colliders: those are not what it hits.
+    // The gun's ray starts inside the helicopter's own colliders: those are not what it hits,
+    // and nor are trigger volumes (the camera's, a pick-up's), which stop no bullet.
     std::vector<engine::RaycastHit>& hits = ShotHits();
-    engine::Physics::RaycastAll(Transform().Position(), Transform().Forward(), hits, attackArea.y);
+    engine::Physics::RaycastAll(Transform().Position(), Transform().Forward(), hits, attackArea.y,
+                                engine::LayerMask::kEverything, engine::QueryTriggers::Ignore);
     const engine::RaycastHit* hit = nullptr;
     for (const engine::RaycastHit& h : hits) {
         if (!IsPartOf(h.object, &Object())) {

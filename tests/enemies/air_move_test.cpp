@@ -197,6 +197,10 @@ TEST_F(AirMoveTest, OverABuildingAboveItsMaxHeightClimbsAndCirclesTheHero) {
 
 TEST_F(AirMoveTest, FiresEveryFifthOfASecondOnlyWithinRange) {
     hero().Transform().SetPosition({0, 100, 0});  // clear of the ground
+    // A trigger volume in the line of fire (such as the camera's) stops no bullet.
+    engine::SceneObject* volume = Box("CameraHide", {15, 100, 0}, {1, 1, 1}, 2);
+    volume->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    engine::PhysicsWorld::Of(world()).Add(*volume->GetComponent<engine::BoxCollider>());
     struct Case {
         float distance;
         bool heroBody;
@@ -205,7 +209,7 @@ TEST_F(AirMoveTest, FiresEveryFifthOfASecondOnlyWithinRange) {
     };
     // 2 s at 60 frames a second: a shot on the first frame in range, then every 0.2 s.
     const Case cases[] = {
-        {29.9f, false, true, 0, 0},  // nothing along the nose (not even itself): no hit
+        {29.9f, false, true, 0, 0},  // nothing solid along the nose (not itself): no hit
         {29.9f, true, true, 9, 10},
         {30.0f, true, false, 0, 0},
     };
