@@ -101,6 +101,19 @@ class AirMoveTest : public coretest::CoreTest {
         return air;
     }
 
+    /// A helicopter that a crime-level spawner made and lists.
+    AirMove* SpawnedHelicopter(BornEnemySystem*& spawner) {
+        engine::SceneObject* holder = world().CreateObject("BornEnemySystem");
+        holder->SetActive(false);
+        spawner = holder->AddComponent<BornEnemySystem>();
+        spawner->enemysInfo.bornEnemyInfo.resize(5);
+        holder->SetActive(true);
+        AirMove* air = Helicopter({17, 10, 0}, {8, 12});
+        air->bornEnemySystem = spawner;
+        spawner->enemysInfo.armoredHelicopterList.emplace_back(&air->Object());
+        return air;
+    }
+
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world().Step(kStep);
     }
@@ -230,16 +243,10 @@ TEST_F(AirMoveTest, FiresEveryFifthOfASecondOnlyWithinRange) {
 }
 
 TEST_F(AirMoveTest, ShotDownItPaysOnceLeavesTheListsFallsAndGoes) {
-    engine::SceneObject* holder = world().CreateObject("BornEnemySystem");
-    holder->SetActive(false);
-    auto* spawner = holder->AddComponent<BornEnemySystem>();
-    spawner->enemysInfo.bornEnemyInfo.resize(5);
-    holder->SetActive(true);
-    AirMove* air = Helicopter({17, 10, 0}, {8, 12});
-    air->bornEnemySystem = spawner;
+    BornEnemySystem* spawner = nullptr;
+    AirMove* air = SpawnedHelicopter(spawner);
     air->wreckSeconds = 1.0f;
     engine::SceneObject* o = &air->Object();
-    spawner->enemysInfo.armoredHelicopterList.emplace_back(o);
     Steps(1);
     ASSERT_TRUE(Registered(o));
     EXPECT_EQ(bar->Transform().LocalScale(), glm::vec3(0)) << "hidden until hit";
@@ -274,15 +281,9 @@ TEST_F(AirMoveTest, ShotDownItPaysOnceLeavesTheListsFallsAndGoes) {
 }
 
 TEST_F(AirMoveTest, SwitchedOffItLeavesTheSpawnerAndGoesAFifthOfASecondLater) {
-    engine::SceneObject* holder = world().CreateObject("BornEnemySystem");
-    holder->SetActive(false);
-    auto* spawner = holder->AddComponent<BornEnemySystem>();
-    spawner->enemysInfo.bornEnemyInfo.resize(5);
-    holder->SetActive(true);
-    AirMove* air = Helicopter({17, 10, 0}, {8, 12});
-    air->bornEnemySystem = spawner;
+    BornEnemySystem* spawner = nullptr;
+    AirMove* air = SpawnedHelicopter(spawner);
     engine::Handle<engine::SceneObject> handle(&air->Object());
-    spawner->enemysInfo.armoredHelicopterList.emplace_back(handle);
     Steps(1);
     air->SetEnabled(false);
     EXPECT_TRUE(spawner->enemysInfo.armoredHelicopterList.empty());
