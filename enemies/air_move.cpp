@@ -8,6 +8,8 @@
 #include "core/game_manager.h"
 #include "enemies/artical_tag.h"
 #include "enemies/born_enemy_system.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/builtin_components.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene_object.h"
@@ -336,6 +338,13 @@ void AirMove::Fall(float dt) {
 void AirMove::Crash() {
     crashed_ = true;
     SetChildActive(crashEffectPath, true);
+    // A wreck's rotors stand still and its engine falls silent.
+    std::vector<engine::Rotator*> rotors;
+    Object().GetComponentsInChildren(rotors);
+    for (engine::Rotator* rotor : rotors) rotor->SetEnabled(false);
+    std::vector<engine::AudioSource*> engines;
+    Object().GetComponentsInChildren(engines);
+    for (engine::AudioSource* source : engines) source->Stop();
     GetWorld().Destroy(&Object(), wreckSeconds);
 }
 

@@ -5,7 +5,9 @@
 #include "enemies/artical_tag.h"
 #include "enemies/enemies_components.h"
 #include "modes/city/city_builder.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/register_audio_components.h"
+#include "platform/engine/builtin_components.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/register_physics_components.h"
 #include "platform/physics/rigidbody.h"
@@ -64,6 +66,20 @@ TEST_F(HelicopterContentTest, TheHelicopterFliesOverTheCityWithItsGunBarAndEffec
         ASSERT_TRUE(o->FindChild(path)) << path;
         EXPECT_FALSE(o->FindChild(path)->ActiveSelf()) << path;
     }
+
+    // Shot down, it burns as it falls and ends a still, silent wreck.
+    o->SendMessage("BeAttack", 100000);
+    Frames(2);
+    EXPECT_TRUE(o->FindChild(air->fallEffectPath)->ActiveSelf());
+    Frames(static_cast<int>(air->fallSeconds * 60.0f) + 5);
+    EXPECT_TRUE(o->FindChild(air->crashEffectPath)->ActiveSelf());
+    std::vector<engine::Rotator*> rotors;
+    o->GetComponentsInChildren(rotors);
+    EXPECT_FALSE(rotors.empty());
+    for (const engine::Rotator* rotor : rotors) EXPECT_FALSE(rotor->Enabled());
+    std::vector<engine::AudioSource*> sounds;
+    o->GetComponentsInChildren(sounds);
+    for (const engine::AudioSource* sound : sounds) EXPECT_FALSE(sound->IsPlaying());
 }
 
 }  // namespace
