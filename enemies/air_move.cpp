@@ -307,11 +307,7 @@ void AirMove::Die() {
     SetFit(false);
     if (engine::SceneObject* bar = hpCube.Get()) bar->SetActive(false);
     LeaveLists();
-    GameManager& game = *GameManager::Instance();
-    game.ExpChange(expValue);
-    game.CirValeChange(cirValue);
-    game.AddKill();
-    if (AudioManager* audio = AudioManager::Instance()) audio->AudioPlayerEffect(SoundType::DIE);
+    PayDeath();
     SetChildActive(fallEffectPath, true);
     fallSpeed_ = 0.0f;
     fallTime_ = 0.0f;
