@@ -5,46 +5,27 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_manager.h"
 #include "enemies/artical_tag.h"
 #include "enemies/born_enemy_system.h"
-#include "enemies/enemies_components.h"
-#include "modes/modes_components.h"
-#include "platform/engine/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "tests/core/core_fixture.h"
+#include "tests/enemies/enemy_fixture.h"
 
 namespace airtest {
 namespace {
 
-using BaseMonoManager::GameManager;
 constexpr int kGround = 9, kBuilding = 10;
 constexpr float kStep = 0.02f;  // one physics step per frame
 
 // A helicopter built in code over a stepped world: the hero on a ground slab (layer 9), boxes
 // for buildings (layer 10), and the helicopter with a body, its own colliders, an HP bar and a
 // gun-fire effect.
-class AirMoveTest : public coretest::CoreTest {
+class AirMoveTest : public enemytest::EnemyTest {
   protected:
-    AirMoveTest() {
-        RegisterEnemiesComponents(engine::Registry::Global());
-        RegisterModesComponents(engine::Registry::Global());
-        Vars().playerConfig.HP = Vars().playerConfig.defcultHP = 1000;
-        Vars().playerConfig.playerExp = 0;
-        Vars().playerConfig.playerCirValue = 0;
-        Vars().playerConfig.playerCirValueLvUp = {1000, 2000};
-        Vars().playerConfig.playerExpLvUp = {1000, 2000};
-        hero_ = world().CreateObject("Hero");
-        hero_->SetTag("Player");
-        game().SetPlayer(hero_);
-        Box("Ground", {0, -0.5f, 0}, {400, 1, 400}, kGround);
-    }
+    AirMoveTest() { Box("Ground", {0, -0.5f, 0}, {400, 1, 400}, kGround); }
 
-    GameManager& game() { return *GameManager::Instance(); }
-    int HeroHP() const { return Vars().playerConfig.HP; }
-    engine::SceneObject& hero() { return *hero_; }
+    engine::SceneObject& hero() { return *Hero(); }
 
     /// A static box collider on `layer`.
     engine::SceneObject* Box(const char* name, glm::vec3 centre, glm::vec3 size, int layer) {
@@ -59,7 +40,7 @@ class AirMoveTest : public coretest::CoreTest {
 
     /// A body the gun's ray can hit round the hero.
     void HeroBody() {
-        auto* box = hero_->AddComponent<engine::BoxCollider>();
+        auto* box = Hero()->AddComponent<engine::BoxCollider>();
         box->center = {0, 1, 0};
         box->size = {1, 2, 1};
         engine::PhysicsWorld::Of(world()).Add(*box);
@@ -126,9 +107,6 @@ class AirMoveTest : public coretest::CoreTest {
     engine::SceneObject* bar = nullptr;
     engine::SceneObject* fire = nullptr;
     ArticalTag* tag = nullptr;
-
-  private:
-    engine::SceneObject* hero_ = nullptr;
 };
 
 glm::vec2 Flat(glm::vec3 p) {
