@@ -118,6 +118,7 @@ int RunGame(const AppOptions& options) {
         ManagerVars& vars = ManagerVars::GetManagerVars();
         if (options.mode) vars.gameType = *options.mode;
         RunConfig::Get().hero = options.hero;
+        RunConfig::Get().crimeLevel = options.crimeLevel;
         world.LoadSceneNow(options.scene);
     } catch (const engine::LoadError& e) {
         engine::Log::Error("{}", e.what());

@@ -96,6 +96,13 @@ const std::vector<OptionSpec>& Table() {
              if (kind) o.hero = *kind;
              return kind.has_value();
          }},
+        {"--crime", "N", "start the game at crime level N, 0 to 5 (default 0)",
+         [](AppOptions& o, const std::string& v) {
+             long level = 0;
+             if (!ParseWhole(v, level) || level > 5) return false;
+             o.crimeLevel = static_cast<int>(level);
+             return true;
+         }},
         {"--script", "FILE", "play timed input from a JSON file (format in the README)",
          [](AppOptions& o, const std::string& v) { return !(o.script = v).empty(); }},
         {"--trace", "FILE", "write a JSON line of the game's state per second of game time",

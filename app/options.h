@@ -24,6 +24,7 @@ struct AppOptions {
     std::optional<engine::AdViewer> ads;  ///< the ad viewer; unset: house ad, headless watch
     std::optional<GameType> mode;         ///< sets ManagerVars.gameType; unset: as authored
     HeroKind hero = HeroKind::Brute;      ///< the hero the game scene spawns
+    int crimeLevel = 0;                   ///< the crime level the game starts at (0..5)
     std::string script;                   ///< "" = none; else timed input played (JSON)
     std::string trace;                    ///< "" = none; else a JSON line of state per second
     bool help = false;

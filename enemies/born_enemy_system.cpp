@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/game_manager.h"
+#include "core/run_config.hpp"
 #include "enemies/enemy_setup.h"
 #include "enemies/traffic_system_4.h"
 #include "platform/engine/log.h"
@@ -90,7 +91,7 @@ engine::Routine BornEnemySystem::JudgeEnemyCount() {
     co_await engine::Wait(0.5f);
     auto& player = GameManager::Instance()->Vars().playerConfig;
     player.playerExp = 0;
-    player.playerCirLv = 0;
+    player.playerCirLv = RunConfig::Get().crimeLevel;  // 0 unless the launch asked for more
     player.playerCirValue = 0;
     while (true) {
         int g = RowForLevel();

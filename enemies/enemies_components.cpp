@@ -1,5 +1,6 @@
 #include "enemies/enemies_components.h"
 
+#include "enemies/air_move.h"
 #include "enemies/artical_tag.h"
 #include "enemies/born_enemy_group.h"
 #include "enemies/born_enemy_system.h"
@@ -51,4 +52,7 @@ void RegisterEnemiesComponents(engine::Registry& registry) {
     // Enemy vehicles.
     registry.Register<JiPuCarEnemyCtrl>();
     registry.Register<TankEnemyCtrl>();
+
+    // Air enemies.
+    registry.Register<AirMove>();
 }

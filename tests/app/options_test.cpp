@@ -51,10 +51,12 @@ TEST(Options, ParsesTheTable) {
     EXPECT_EQ(run->trace, "t.jsonl");
     EXPECT_EQ(Parse({"--mode", "mission"})->mode, GameType::MISSION_GAME);
     EXPECT_EQ(Parse({"--mode", "free"})->mode, GameType::GTA_GAME);
+    EXPECT_EQ(Parse({"--crime", "4"})->crimeLevel, 4);
     auto defaults = Parse({});
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults->mode) << "as authored";
     EXPECT_EQ(defaults->hero, HeroKind::Brute);
+    EXPECT_EQ(defaults->crimeLevel, 0);
     EXPECT_EQ(defaults->scene, "Splash");
     EXPECT_FALSE(defaults->headless);
     EXPECT_FALSE(defaults->ads);
@@ -77,6 +79,7 @@ TEST(Options, RejectsBadInput) {
         {{"--ads", "skip"}, "bad value \"skip\" for --ads house|watch|close|nofill"},
         {{"--mode", "arcade"}, "bad value \"arcade\" for --mode free|mission|siege"},
         {{"--hero", "bat"}, "bad value \"bat\" for --hero KIND"},
+        {{"--crime", "6"}, "bad value \"6\" for --crime N"},
         {{"--script"}, "--script needs a value FILE"},
         {{"--trace", ""}, "bad value \"\" for --trace FILE"},
     };

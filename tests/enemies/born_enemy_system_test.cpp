@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/run_config.hpp"
 #include "modes/for_ever_ctrl.h"
 #include "platform/render/components/camera.h"
 #include "tests/enemies/spawner_fixture.h"
@@ -118,6 +119,18 @@ TEST_F(BornEnemySystemTest, NoVehiclesWhileTheHeroFlies) {
     EXPECT_EQ(Named("Car")[0]->GetComponent<GroundPosMove>()->hideDis, 50.0f);
     EXPECT_EQ(spawner->enemysInfo.armoredCarList.size(), 1u);
     EXPECT_EQ(spawner->enemysInfo.tankeList.size(), 1u);
+}
+
+TEST_F(BornEnemySystemTest, ALaunchCrimeLevelIsWhereTheFirstPassStarts) {
+    struct Restore {
+        ~Restore() { RunConfig::Get().crimeLevel = 0; }
+    } restore;
+    RunConfig::Get().crimeLevel = 4;  // --crime 4
+    SetRow(4, {0, 0, 0, 1, 0});
+    holder->SetActive(true);
+    Seconds(1.5f);  // a rise from level 0 would take more than 2 s to be acted on
+    EXPECT_EQ(crimeLevel(), 4);
+    EXPECT_EQ(Named("Heli").size(), 1u);
 }
 
 TEST_F(BornEnemySystemTest, NothingEntersBeforeTheChooserHasAPoint) {

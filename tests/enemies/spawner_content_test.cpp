@@ -30,14 +30,16 @@ TEST_F(SpawnerContentTest, TheAuthoredSpawnerHasARowPerCrimeLevelWithRisingSoldi
         EXPECT_GT(row.bornE[0].enemyTypeIndex, soldiers) << "level " << row.guiltyLv;
         EXPECT_FALSE(row.bornE[0].enemyType.empty());
         soldiers = row.bornE[0].enemyTypeIndex;
-        EXPECT_EQ(row.bornE[3].enemyTypeIndex, 0);
     }
-    // Armoured cars from crime level 2, tanks from 3; the siege's top row holds the most.
-    const int cars[] = {0, 1, 1, 2, 3}, tanks[] = {0, 0, 1, 1, 1};
+    // Armoured cars from crime level 2, tanks from 3, one helicopter from 4; the siege's top row
+    // holds the most.
+    const int cars[] = {0, 1, 1, 2, 3}, helicopters[] = {0, 0, 0, 1, 1}, tanks[] = {0, 0, 1, 1, 1};
     for (int level = 0; level < 5; ++level) {
         SCOPED_TRACE(level + 1);
         EXPECT_EQ(rows[level].bornE[2].enemyTypeIndex, cars[level]);
         EXPECT_EQ(rows[level].bornE[2].enemyType, "PreFabs/Enemy/ArmoredCar");
+        EXPECT_EQ(rows[level].bornE[3].enemyTypeIndex, helicopters[level]);
+        EXPECT_EQ(rows[level].bornE[3].enemyType, "PreFabs/Enemy/Helicopter");
         EXPECT_EQ(rows[level].bornE[4].enemyTypeIndex, tanks[level]);
         EXPECT_EQ(rows[level].bornE[4].enemyType, "PreFabs/Enemy/Tank");
     }
