@@ -1,8 +1,14 @@
 #pragma once
 
+class TraceFields;
+
 namespace engine {
 class Registry;
 }
 
-/// Registers the game modes' and the city's component types (ForEverCtrl, CityGenerator).
+/// Registers the game modes' and the city's component types (ForEverCtrl, CityGenerator, the
+/// traffic).
 void RegisterModesComponents(engine::Registry& registry);
+
+/// Adds the trace fields of the city: "cars" (intact traffic cars).
+void RegisterModesTraceFields(TraceFields& fields);

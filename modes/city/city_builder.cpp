@@ -11,6 +11,8 @@
 #include "enemies/road_point.h"
 #include "enemies/traffic_system_4.h"
 #include "modes/city/city_meshes.h"
+#include "modes/traffic/ai_born_center.h"
+#include "modes/traffic/traffic_system_2.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
@@ -379,14 +381,18 @@ void CityBuilder::BuildMarkers(const CityLayout& layout) {
     engine::SceneObject& center = Child(root_, "AiBornCenter");
     engine::SceneObject& cars = Child(center, "Traffic_Car");
     engine::SceneObject& people = Child(center, "Traffic_NPC");
-    auto path = [&](engine::SceneObject& holder, const PathLayout& p, const char* container) {
+    center.AddComponent<AiBornCenter>();
+    auto path = [&](engine::SceneObject& holder, const PathLayout& p,
+                    const char* container) -> engine::SceneObject& {
         engine::SceneObject& spawner = Child(holder, p.name);
         engine::SceneObject& route = Child(spawner, "_01");
         for (size_t k = 0; k < p.points.size(); ++k)
             roadPoint(route, fmt::format("WayPoint_{}", k), p.points[k]);
         Child(spawner, container);
+        return spawner;
     };
-    for (const PathLayout& p : layout.carPaths) path(cars, p, "Car");
+    for (const PathLayout& p : layout.carPaths)
+        path(cars, p, "Car").AddComponent<TrafficSystem_2>()->Car = plan_.trafficCars;
     for (const PathLayout& p : layout.walkPaths) path(people, p, "Npc");
 
     engine::SceneObject& groups = Child(root_, "BornEnemyGroups");

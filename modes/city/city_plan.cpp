@@ -63,7 +63,8 @@ void CityPlan::Describe(engine::TypeBuilder<CityPlan>& t) {
         .Field("trafficLoops", &CityPlan::trafficLoops)
         .Range(0, 64)
         .Field("roadGroups", &CityPlan::roadGroups)
-        .Range(0, 64);
+        .Range(0, 64)
+        .Field("trafficCars", &CityPlan::trafficCars);
 }
 
 CityPlan ReadCityPlan(const std::string& name) {

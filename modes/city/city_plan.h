@@ -55,6 +55,7 @@ struct CityPlan {
     int collapsibleDestroy = 3;         ///< Buildings the hero smashes ("BuildingCanDestory").
     int trafficLoops = 6;               ///< Car and pedestrian paths round blocks.
     int roadGroups = 8;                 ///< Free-roam enemy road groups.
+    std::vector<std::string> trafficCars;  ///< Car templates of every car spawner.
 
     static void Describe(engine::TypeBuilder<CityPlan>& t);
 };

@@ -1,0 +1,16 @@
+#include <algorithm>
+#include <vector>
+
+#include "core/trace_fields.h"
+#include "modes/modes_components.h"
+#include "modes/traffic/car_ctrl.h"
+#include "platform/engine/world.h"
+
+void RegisterModesTraceFields(TraceFields& fields) {
+    // Traffic cars still intact (wrecks wait out of sight to be removed).
+    fields.Add("cars", [](engine::World& world) {
+        std::vector<CarCtrl*> cars;
+        world.FindObjectsOfType(cars);
+        return std::count_if(cars.begin(), cars.end(), [](const CarCtrl* c) { return c->Alive(); });
+    });
+}
