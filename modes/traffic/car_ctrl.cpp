@@ -133,22 +133,30 @@ void CarCtrl::Wreck() {
         agent_->SetEnabled(false);
     }
     if (body_) {
+        // Released now, the body takes the push at the next fixed step: a force given while
+        // its axes are still frozen would be lost.
         body_->constraints = engine::RigidbodyConstraints::kNone;
-        const engine::Transform& t = Transform();
-        const glm::vec3 up = t.Up(), left = -t.Right(), forward = t.Forward();
-        const float a = engine::Random::Range(1.0f, 20.0f);
-        const float b = engine::Random::Range(-20.0f, 20.0f);
-        const float c = engine::Random::Range(-20.0f, 20.0f);
-        const float a2 = engine::Random::Range(1.0f, 20.0f);
-        const float b2 = engine::Random::Range(-20.0f, 20.0f);
-        const float c2 = engine::Random::Range(-20.0f, 20.0f);
-        body_->AddForceAtPosition((up * a + left * b + forward * c) * kPushScale,
-                                  t.Position() + up * a2 + left * b2 + forward * c2);
+        pushPending_ = true;
     }
     GameManager* game = GameManager::Instance();
     game->RemoveCar(&Object());
     game->ExpChange(expValue);
     game->CirValeChange(cirmeValue);
+}
+
+void CarCtrl::FixedUpdate() {
+    if (!pushPending_ || !body_) return;
+    pushPending_ = false;
+    const engine::Transform& t = Transform();
+    const glm::vec3 up = t.Up(), left = -t.Right(), forward = t.Forward();
+    const float a = engine::Random::Range(1.0f, 20.0f);
+    const float b = engine::Random::Range(-20.0f, 20.0f);
+    const float c = engine::Random::Range(-20.0f, 20.0f);
+    const float a2 = engine::Random::Range(1.0f, 20.0f);
+    const float b2 = engine::Random::Range(-20.0f, 20.0f);
+    const float c2 = engine::Random::Range(-20.0f, 20.0f);
+    body_->AddForceAtPosition((up * a + left * b + forward * c) * kPushScale,
+                              t.Position() + up * a2 + left * b2 + forward * c2);
 }
 
 void CarCtrl::BeAttack(int damage) {

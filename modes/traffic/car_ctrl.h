@@ -50,6 +50,7 @@ class CarCtrl : public engine::Component {
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnDisable() override;
     void OnBecameVisible() override;
     void OnBecameInvisible() override;
@@ -70,4 +71,5 @@ class CarCtrl : public engine::Component {
     ArticalTag* tag_ = nullptr;
     std::vector<engine::Handle<engine::Renderer>> renderers_;
     bool sawRenderer_ = false;  // some renderer below was visible at the last check
+    bool pushPending_ = false;  // destroyed: the death push goes at the next fixed step
 };
