@@ -64,6 +64,7 @@ void CityPlan::Describe(engine::TypeBuilder<CityPlan>& t) {
         .Range(0, 64)
         .Field("roadGroups", &CityPlan::roadGroups)
         .Range(0, 64)
+        .Field("trafficBlocks", &CityPlan::trafficBlocks)
         .Field("trafficCars", &CityPlan::trafficCars);
 }
 
