@@ -6,6 +6,7 @@
 #include "modes/traffic/car_ctrl.h"
 #include "modes/traffic/traffic_car.h"
 #include "modes/traffic/traffic_system_2.h"
+#include "modes/traffic/traffic_system_3.h"
 #include "platform/engine/registry.h"
 
 void RegisterModesComponents(engine::Registry& registry) {
@@ -13,6 +14,7 @@ void RegisterModesComponents(engine::Registry& registry) {
     registry.Register<CityGenerator>();
     // City traffic.
     registry.Register<TrafficSystem_2>();
+    registry.Register<TrafficSystem_3>();
     registry.Register<TrafficCar>();
     registry.Register<CarCtrl>();
     registry.Register<AiBornCenter>();

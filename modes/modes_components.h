@@ -10,5 +10,6 @@ class Registry;
 /// traffic).
 void RegisterModesComponents(engine::Registry& registry);
 
-/// Adds the trace fields of the city: "cars" (intact traffic cars).
+/// Adds the trace fields of the city: "cars" (intact traffic cars) and "pedestrians" (live
+/// pedestrians of the pavement spawners).
 void RegisterModesTraceFields(TraceFields& fields);

@@ -13,6 +13,7 @@
 #include "modes/city/city_meshes.h"
 #include "modes/traffic/ai_born_center.h"
 #include "modes/traffic/traffic_system_2.h"
+#include "modes/traffic/traffic_system_3.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
@@ -393,7 +394,16 @@ void CityBuilder::BuildMarkers(const CityLayout& layout) {
     };
     for (const PathLayout& p : layout.carPaths)
         path(cars, p, "Car").AddComponent<TrafficSystem_2>()->Car = plan_.trafficCars;
-    for (const PathLayout& p : layout.walkPaths) path(people, p, "Npc");
+    // Without pedestrian templates the pavements stay empty rather than holding idle spawners.
+    for (const PathLayout& p : layout.walkPaths) {
+        engine::SceneObject& spawner = path(people, p, "Npc");
+        if (plan_.pedestrians.empty()) continue;
+        auto* walkers = spawner.AddComponent<TrafficSystem_3>();
+        walkers->npc = plan_.pedestrians;
+        walkers->count = plan_.pedestrianCount;
+    }
+    if (plan_.pedestrians.empty() && !layout.walkPaths.empty())
+        engine::Log::Info("city: the plan names no pedestrians; the pavements stay empty");
 
     engine::SceneObject& groups = Child(root_, "BornEnemyGroups");
     for (const PathLayout& p : layout.patrols) {

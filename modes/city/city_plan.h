@@ -59,6 +59,8 @@ struct CityPlan {
     int roadGroups = 8;                 ///< Free-roam enemy road groups.
     std::vector<glm::vec2> trafficBlocks;  ///< Blocks (column, row) whose loops come first.
     std::vector<std::string> trafficCars;  ///< Car templates of every car spawner.
+    std::vector<std::string> pedestrians;  ///< Pedestrian templates of every pavement spawner.
+    int pedestrianCount = 4;               ///< Live pedestrians per pavement spawner at most.
 
     static void Describe(engine::TypeBuilder<CityPlan>& t);
 };
