@@ -29,16 +29,7 @@ int TrafficSystem_2::CarCount() const {
 }
 
 bool TrafficSystem_2::CanSpawn() const {
-    if (!path_ || !container_) return false;  // the missing child was reported as it loaded
-    if (!traffic::PathUsable(*this, *path_)) return false;
-    if (Car.empty()) {
-        GetWorld().ReportContent(
-            fmt::format("TrafficSystem_2 on \"{}\": Car names no template; it spawns nothing",
-                        engine::ObjectPath(Object())),
-            true);
-        return false;
-    }
-    return true;
+    return traffic::SpawnerReady(*this, path_, container_, Car, "Car");
 }
 
 engine::SceneObject* TrafficSystem_2::SpawnPass() {

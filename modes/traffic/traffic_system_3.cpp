@@ -26,16 +26,7 @@ void TrafficSystem_3::Start() {
 }
 
 bool TrafficSystem_3::CanSpawn() const {
-    if (!path_ || !container_) return false;  // the missing child was reported as it loaded
-    if (!traffic::PathUsable(*this, *path_)) return false;
-    if (npc.empty()) {
-        GetWorld().ReportContent(
-            fmt::format("TrafficSystem_3 on \"{}\": npc names no template; it spawns nothing",
-                        engine::ObjectPath(Object())),
-            true);
-        return false;
-    }
-    return true;
+    return traffic::SpawnerReady(*this, path_, container_, npc, "npc");
 }
 
 engine::SceneObject* TrafficSystem_3::SpawnPass() {

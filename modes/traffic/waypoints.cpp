@@ -35,13 +35,22 @@ int LiveChildren(const engine::SceneObject& container) {
     return n;
 }
 
-bool PathUsable(const engine::Component& spawner, const engine::SceneObject& path) {
-    if (path.Transform().ChildCount() >= 2) return true;
+bool SpawnerReady(const engine::Component& spawner, const engine::SceneObject* path,
+                  const engine::SceneObject* container, const std::vector<std::string>& templates,
+                  std::string_view field) {
+    if (!path || !container) return false;
+    std::string fault;
+    if (path->Transform().ChildCount() < 2) {
+        fault = fmt::format("its path \"{}\" has {} waypoint(s); it needs two or more",
+                            path->Name(), path->Transform().ChildCount());
+    } else if (templates.empty()) {
+        fault = fmt::format("{} names no template", field);
+    } else {
+        return true;
+    }
     spawner.GetWorld().ReportContent(
-        fmt::format("{} on \"{}\": its path \"{}\" has {} waypoint(s); it needs two or more and "
-                    "spawns nothing",
-                    spawner.Type().Name(), engine::ObjectPath(spawner.Object()), path.Name(),
-                    path.Transform().ChildCount()),
+        fmt::format("{} on \"{}\": {}; it spawns nothing", spawner.Type().Name(),
+                    engine::ObjectPath(spawner.Object()), fault),
         true);
     return false;
 }

@@ -153,6 +153,26 @@ TEST_F(TrafficCarTest, ABlockedCarGoesOnWhenItsProbeClearsAndAWallChangesNothing
     EXPECT_FALSE(driver->canmove) << "the hero ahead stops it too";
 }
 
+TEST_F(TrafficCarTest, TouchingTheHeroStopsTheCarUntilItLeaves) {
+    engine::SceneObject* path = Path({{0, 0, 0}, {0, 0, 30}});
+    engine::SceneObject* car = MakeCar({0, 0, 0});
+    auto* driver = car->GetComponent<TrafficCar>();
+    auto* agent = car->GetComponent<engine::NavMeshAgent>();
+    driver->move = path;
+    engine::SceneObject* hero = world().CreateObject("Hero");
+    hero->SetTag("Player");
+    hero->Transform().SetPosition({1.3f, 0, 0});  // against the car's right side
+    hero->AddComponent<engine::CharacterController>()->center = {0, 1, 0};
+    Frames(3);
+    EXPECT_FALSE(driver->canmove);
+    EXPECT_EQ(agent->speed, 0.0f);
+
+    hero->Transform().SetPosition({6, 0, 0});
+    Frames(3);
+    EXPECT_TRUE(driver->canmove) << "the contact ended";
+    EXPECT_EQ(agent->speed, 7.0f);
+}
+
 TEST_F(TrafficCarTest, WaypointsAreReachedOnTheGroundPlane) {
     // A road along z: every waypoint has x = 0 and y = 0, so a test on (x, y) would take the
     // car through all of them at once. The second one stands on a kerb, 0.15 up.

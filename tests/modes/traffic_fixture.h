@@ -16,6 +16,7 @@
 #include "modes/traffic/traffic_car.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/register_nav_components.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics_components.h"
