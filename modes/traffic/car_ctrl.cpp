@@ -61,7 +61,8 @@ void CarCtrl::Start() {
 }
 
 void CarCtrl::Register() {
-    GameManager::Instance()->AddCar(&Object());
+    // A car wrecked in its first half second has already left the list for good.
+    if (Alive()) GameManager::Instance()->AddCar(&Object());
 }
 
 void CarCtrl::OnDisable() {

@@ -20,13 +20,16 @@ class GroundPosMove : public engine::Component {
     }
 };
 
-// The soldier animator driver's spawner reference.
+// The soldier animator driver's spawner reference; counts the times it is run over.
 class SoldierEnemyAnimCtrl : public engine::Component {
   public:
     engine::Handle<TrafficSystem_3> bornEnemyGroupT;
+    int runOver = 0;
+    void BeAttackCar() { ++runOver; }
     static void Describe(engine::TypeBuilder<SoldierEnemyAnimCtrl>& t) {
         t.Name("PedestrianTest.SoldierEnemyAnimCtrl");
         t.Field("bornEnemyGroupT", &SoldierEnemyAnimCtrl::bornEnemyGroupT);
+        t.Method("BeAttackCar", &SoldierEnemyAnimCtrl::BeAttackCar);
     }
 };
 
@@ -86,6 +89,34 @@ TEST_F(PedestrianSpawnerTest, AlternatesItsScanStartAndKeepsToItsCount) {
     Seconds(5.0f);
     EXPECT_EQ(spawner->enemyList.size(), 2u) << "a destroyed pedestrian's place is taken again";
     EXPECT_EQ(npc->Transform().ChildCount(), 2u);
+}
+
+// A car touching a pedestrian while it moves runs it over; a stopped car, a soldier (no NPC)
+// or an NPC without the soldier driver is left alone.
+TEST_F(PedestrianSpawnerTest, AMovingCarRunsOverThePedestriansItTouches) {
+    auto walker = [&](const std::string& name, glm::vec3 at, bool npcTag, bool driver) {
+        engine::SceneObject* o = Obstacle("Enemy", at, {0.6f, 1.8f, 0.6f});
+        o->SetName(name);
+        o->AddComponent<ArticalTag>()->isNPC = npcTag;
+        if (driver) o->AddComponent<::PedestrianTest::SoldierEnemyAnimCtrl>();
+        return o->GetComponent<::PedestrianTest::SoldierEnemyAnimCtrl>();
+    };
+    auto* pedestrian = walker("Pedestrian", {1.1f, 0.9f, 1}, true, true);
+    auto* soldier = walker("Soldier", {-1.1f, 0.9f, 1}, false, true);
+    walker("Bystander", {1.1f, 0.9f, -1}, true, false);
+    engine::SceneObject* car = MakeCar({0, 0, 0});
+    Frames(3);
+    EXPECT_GT(pedestrian->runOver, 0);
+    EXPECT_EQ(soldier->runOver, 0);
+
+    const int before = pedestrian->runOver;
+    Obstacle("Car", {0, 1, 5});  // a car ahead stops it
+    Frames(3);
+    EXPECT_FALSE(car->GetComponent<TrafficCar>()->canmove);
+    EXPECT_LE(pedestrian->runOver, before + 1) << "a car standing still hurts nobody";
+    const int stopped = pedestrian->runOver;
+    Frames(3);
+    EXPECT_EQ(pedestrian->runOver, stopped);
 }
 
 }  // namespace
