@@ -7,8 +7,9 @@ does not rub the ground), a dynamic Rigidbody frozen while it drives (its death 
 navigation agent sized for a car, the driver TrafficCar with its front probe origin "Forward"
 just ahead of the bumper, the destructible CarCtrl with its four damage effects under "Export"
 (light smoke, thick smoke, fire, the blast), and an ArticalTag. The visible car is the child
-"Model", built here from boxes and cylinders per body style; a generated model of the style
-can take its place without touching the rest.
+"Model", built here from boxes and cylinders per body style. Where the vehicle template
+"Vehicles/TrafficCar_NAME" exists (the generated car with its collider, "Forward", "Export"
+and ArticalTag), the car template is that one with the logic added to its root instead.
 
 Run it from anywhere; it rewrites the same bytes for the same parameters.
 """
@@ -130,23 +131,35 @@ def export(s):
     ]}
 
 
+def logic(height):
+    """The driving and damage components every car carries."""
+    return [
+        {"type": "Rigidbody", "fields": {"mass": 1200, "constraints": 126}},
+        {"type": "NavMeshAgent", "fields": {
+            "speed": 7, "acceleration": 6, "angularSpeed": 240, "stoppingDistance": 0,
+            "radius": 1.1, "height": round(height, 3)}},
+        {"type": "TrafficCar", "fields": {"defcultSpeed": 7}},
+        {"type": "CarCtrl", "fields": {
+            "defcultHP": 400, "isShakeBeattack": True, "cirmeValue": 3, "expValue": 1,
+            "hideTime": 5}},
+    ]
+
+
 def template(name, s):
     L, W = s["length"], s["width"]
     height = RIDE + WHEEL_RADIUS * 0.5 + s["body"] + s["cabin"][1]
+    visual = "Vehicles/TrafficCar_" + name
+    if os.path.exists(os.path.join(ROOT, "templates", visual + ".json")):
+        # The generated vehicle brings the body collider, the model, "Forward", "Export" and
+        # the ArticalTag; the logic goes on its root.
+        return {"object": {"template": visual, "name": "Car_" + name, "components": logic(1.5)}}
     return {"object": {
         "name": "Car_" + name,
         "tag": "Car",
         "components": [
             {"type": "BoxCollider", "fields": {
                 "center": r3([0, (height + 0.1) / 2, 0]), "size": r3([W, height - 0.1, L])}},
-            {"type": "Rigidbody", "fields": {"mass": 1200, "constraints": 126}},
-            {"type": "NavMeshAgent", "fields": {
-                "speed": 7, "acceleration": 6, "angularSpeed": 240, "stoppingDistance": 0,
-                "radius": 1.1, "height": round(height, 3)}},
-            {"type": "TrafficCar", "fields": {"defcultSpeed": 7}},
-            {"type": "CarCtrl", "fields": {
-                "defcultHP": 400, "isShakeBeattack": True, "cirmeValue": 3, "expValue": 1,
-                "hideTime": 5}},
+        ] + logic(height) + [
             {"type": "ArticalTag", "fields": {"PosUIOff": r3([0, height * 0.6, 0])}},
         ],
         "children": [
