@@ -193,11 +193,12 @@ TEST_F(TrafficCarTest, WaypointsAreReachedOnTheGroundPlane) {
 
 TEST_F(TrafficCarTest, ACarOnItsSideIsRemovedAndNamed) {
     engine::SceneObject* car = MakeCar({0, 0, 0});
+    const engine::Handle<engine::SceneObject> handle(car);
     Frames(1);
     engine::LogCapture log;
     car->Transform().SetEulerAngles({0, 0, 90});
     Frames(2);
-    EXPECT_TRUE(car->IsDestroyPending() || !engine::Handle<engine::SceneObject>(car));
+    EXPECT_FALSE(handle);
     EXPECT_TRUE(log.Contains("\"Car\": it lies on its side; the car is removed"));
 }
 
