@@ -202,6 +202,33 @@ TEST_F(TrafficCarTest, ACarOnItsSideIsRemovedAndNamed) {
     EXPECT_TRUE(log.Contains("\"Car\": it lies on its side; the car is removed"));
 }
 
+TEST_F(TrafficCarTest, ACarOffTheNavmeshIsRemovedAfterASecond) {
+    const std::filesystem::path previousData = engine::DataDir();
+    engine::SetDataDir(Root() / "navdata");  // the bake's cache goes with the test
+    Obstacle("Ground", {0, -0.5f, 0}, {30, 1, 30})->SetStatic(true);
+    auto* settings = world().CreateObject("Navigation")->AddComponent<engine::NavMeshSettings>();
+    settings->cellSize = 0.25f;
+    settings->tileSize = 32;
+    engine::SceneObject* path = Path({{0, 0, 0}, {0, 0, 10}});
+    engine::SceneObject* car = MakeCar({0, 0, -5});
+    car->GetComponent<TrafficCar>()->move = path;
+    const engine::Handle<engine::SceneObject> handle(car);
+    Frames(1);  // bakes
+    Seconds(1.0f);
+    ASSERT_TRUE(car->GetComponent<engine::NavMeshAgent>()->IsOnNavMesh());
+    EXPECT_GT(car->Transform().Position().z, -5.0f) << "it drives";
+
+    engine::LogCapture log;
+    car->Transform().SetPosition({100, 0, 0});  // far off the ground: the agent cannot join
+    Seconds(0.9f);
+    EXPECT_TRUE(handle);
+    Seconds(0.3f);
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(log.Contains("its agent is off the navmesh; the car is removed"));
+    world().Shutdown();
+    engine::SetDataDir(previousData);
+}
+
 TEST_F(TrafficCarTest, DamageShowsTheExportEffectsByThreshold) {
     struct Case {
         const char* what;

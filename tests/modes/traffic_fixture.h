@@ -15,6 +15,7 @@
 #include "modes/traffic/car_ctrl.h"
 #include "modes/traffic/traffic_car.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_settings.h"
 #include "platform/nav/register_nav_components.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
