@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the city traffic's car templates (assets/templates/PreFabs/Traffic/Car_NAME.json) and
-their paint materials (assets/materials/Traffic/).
+their paint materials (assets/materials/Traffic/), and the pedestrians
+(PreFabs/Traffic/Pedestrian_N.json).
 
 Every car has the same logic: a body collider tagged "Car" (raised a little off the road so it
 does not rub the ground), a dynamic Rigidbody frozen while it drives (its death releases it), a
@@ -10,6 +11,11 @@ just ahead of the bumper, the destructible CarCtrl with its four damage effects 
 "Model", built here from boxes and cylinders per body style. Where the vehicle template
 "Vehicles/TrafficCar_NAME" exists (the generated car with its collider, "Forward", "Export"
 and ArticalTag), the car template is that one with the logic added to its root instead.
+
+A pedestrian is a soldier without a gun: the soldier template's movement driver, controller,
+animator driver, body and HP bar (read from PreFabs/Enemy/Soldier.json as it stands) on the
+looks of Characters/Pedestrian_N, walking its pavement in order, running from a hit rather
+than chasing, never attacking, and tagged by its ArticalTag as an NPC that cars run over.
 
 Run it from anywhere; it rewrites the same bytes for the same parameters.
 """
@@ -199,6 +205,31 @@ def write(path, doc):
         f.write("\n")
 
 
+# Pedestrian values over the soldier's.
+WALKER = {
+    "GroundPosMove": {"moveSpeed": 1.4, "isActiveTracking": False, "isBeattackTracking": False,
+                      "isMovePlayer": False, "isMoveOrder": True, "hideDis": 100},
+    "SliodeEnemyCtrl": {"HP": 10, "cirValue": 2, "expValue": 1, "fitArea": [-2, -1],
+                        "fitCtrl": None},
+    "ArticalTag": {"isNPC": True, "enemyType": "NPC"},
+    "NavMeshAgent": {"speed": 1.4},
+}
+
+
+def pedestrian(n, soldier):
+    """Pedestrian_n: the soldier's logic on a pedestrian's looks."""
+    components = []
+    for c in soldier["components"]:
+        if c["type"] in ("ModelInstance", "Animator"):
+            continue  # the looks come with the character template
+        c = json.loads(json.dumps(c))
+        c.setdefault("fields", {}).update(WALKER.get(c["type"], {}))
+        components.append(c)
+    bar = [c for c in soldier.get("children", []) if c.get("name") == "HpCube"]
+    return {"object": {"template": f"Characters/Pedestrian_{n}", "name": f"Pedestrian_{n}",
+                       "tag": "Enemy", "components": components, "children": bar}}
+
+
 def main():
     for name, m in MATERIALS.items():
         write(os.path.join(ROOT, "materials", "Traffic", name + ".json"), m)
@@ -207,6 +238,12 @@ def main():
                  "cull": "Off"}
     write(os.path.join(ROOT, "materials", "Traffic", "Smoke.json"), particles)
     write(os.path.join(ROOT, "materials", "Traffic", "Fire.json"), dict(particles, additive=True))
+    with open(os.path.join(ROOT, "templates", "PreFabs", "Enemy", "Soldier.json"),
+              encoding="utf-8") as f:
+        soldier = json.load(f)["object"]
+    for n in range(4):
+        write(os.path.join(ROOT, "templates", "PreFabs", "Traffic", f"Pedestrian_{n}.json"),
+              pedestrian(n, soldier))
     for name, s in STYLES.items():
         write(os.path.join(ROOT, "templates", "PreFabs", "Traffic", "Car_" + name + ".json"),
               template(name, s))
