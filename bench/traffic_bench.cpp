@@ -1,10 +1,10 @@
-// Free roam in "GameScene" with its traffic: the camera sweeps round the start so that the car
-// spawners keep putting cars in front of it and the cars drive out of sight and go. Three minutes
-// of fixed 1/60 s frames on the null back end (simulation and culling, the draw plan counted as
-// the GL back end would issue it); reports the cars alive, the draw calls, the live objects and
-// the resident memory at the start and how much it grew.
+// Free roam in "GameScene" at crime level 5 with its traffic and pedestrians: the hero stands at
+// the start under the follow camera while cars drive into view and out of sight and go, people
+// walk the pavements and the crime-level spawner keeps its soldiers coming. Three minutes of fixed
+// 1/60 s frames on the null back end (simulation and culling, the draw plan counted as the GL back
+// end would issue it); reports cars, pedestrians, enemies, draw calls, live objects and the
+// resident memory at the start and how much it grew.
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "heroes/hero_components.h"
 #include "modes/modes_components.h"
 #include "modes/traffic/car_ctrl.h"
+#include "modes/traffic/traffic_system_3.h"
 #include "platform/anim/controller.h"
 #include "platform/anim/register_anim_components.h"
 #include "platform/audio/register_audio_components.h"
@@ -25,6 +26,9 @@
 #include "platform/physics/register_physics_components.h"
 #include "platform/render/register_render_components.h"
 #include "platform/render/render_service.h"
+#include "platform/ui/register_ui_components.h"
+#include "platform/vcam/register_vcam_components.h"
+#include "ui/ui_components.h"
 
 namespace {
 
@@ -40,6 +44,9 @@ engine::Registry& GameRegistry() {
         engine::RegisterNavComponents(r);
         engine::RegisterAnimComponents(r);
         engine::RegisterAudioComponents(r);
+        engine::RegisterVcamComponents(r);
+        engine::RegisterUiComponents(r);
+        RegisterUiShellComponents(r);
         return r;
     }();
     return registry;
@@ -69,10 +76,9 @@ void BM_FreeRoamTrafficFrame(benchmark::State& state) {
     options.registry = &GameRegistry();
     engine::World world(options);
     world.LoadSceneNow("GameScene");
-    BaseMonoManager::GameManager::Instance()->Vars().playerConfig.playerCirLv = 5;
-    engine::SceneObject* camera = world.Find("Main Camera");
-    const glm::vec3 eye = camera->Transform().Position();
     for (int i = 0; i < 60; ++i) world.Step(1.0f / 60.0f);  // the bake and the first spawns
+    // The crime-level spawner starts every visit at level 0 (at 0.5 s): raised after that.
+    BaseMonoManager::GameManager::Instance()->Vars().playerConfig.playerCirLv = 5;
 
     const double startMb = ResidentMb();
     const double startObjects = double(world.LiveObjectCount());
@@ -80,10 +86,6 @@ void BM_FreeRoamTrafficFrame(benchmark::State& state) {
     double carFrames = 0, drawCalls = 0, maxDrawCalls = 0;
     int frame = 0;
     for (auto _ : state) {
-        // Turns once round every 40 s and walks up and down the avenue.
-        const float t = float(frame) / 60.0f;
-        camera->Transform().SetPosition(eye + glm::vec3(0, 0, 60.0f * std::sin(t * 0.05f)));
-        camera->Transform().SetEulerAngles({6, t * 9.0f, 0});
         world.Step(1.0f / 60.0f);
         if (++frame % 60 == 0) {
             state.PauseTiming();
@@ -97,6 +99,13 @@ void BM_FreeRoamTrafficFrame(benchmark::State& state) {
     state.counters["cars_mean"] = frame >= 60 ? carFrames / double(frame / 60) : 0.0;
     state.counters["draw_calls_mean"] = frame >= 60 ? drawCalls / double(frame / 60) : 0.0;
     state.counters["draw_calls_max"] = maxDrawCalls;
+    std::vector<TrafficSystem_3*> walkers;
+    world.FindObjectsOfType(walkers);
+    double pedestrians = 0;
+    for (TrafficSystem_3* w : walkers) pedestrians += double(w->enemyList.size());
+    state.counters["pedestrians_end"] = pedestrians;
+    state.counters["enemies_end"] =
+        double(BaseMonoManager::GameManager::Instance()->enemyList.size());
     state.counters["cars_end"] = LiveCars(world, scratch);
     state.counters["objects_start"] = startObjects;
     state.counters["objects_end"] = double(world.LiveObjectCount());
