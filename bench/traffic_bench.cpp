@@ -6,58 +6,27 @@
 // resident memory at the start and how much it grew.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "core/core_components.h"
+#include "app/register_game.h"
+#include "bench/resident_memory.h"
 #include "core/game_manager.h"
-#include "enemies/enemies_components.h"
-#include "heroes/hero_components.h"
-#include "modes/modes_components.h"
 #include "modes/traffic/car_ctrl.h"
 #include "modes/traffic/traffic_system_3.h"
-#include "platform/anim/controller.h"
-#include "platform/anim/register_anim_components.h"
-#include "platform/audio/register_audio_components.h"
 #include "platform/engine/engine.h"
-#include "platform/nav/register_nav_components.h"
-#include "platform/physics/register_physics_components.h"
-#include "platform/render/register_render_components.h"
 #include "platform/render/render_service.h"
-#include "platform/ui/register_ui_components.h"
-#include "platform/vcam/register_vcam_components.h"
-#include "ui/ui_components.h"
 
 namespace {
 
 engine::Registry& GameRegistry() {
     static engine::Registry registry = [] {
         engine::Registry r;
-        RegisterCoreComponents(r);
-        RegisterHeroComponents(r);
-        RegisterEnemiesComponents(r);
-        RegisterModesComponents(r);
-        engine::RegisterRenderComponents(r);
-        engine::RegisterPhysicsComponents(r);
-        engine::RegisterNavComponents(r);
-        engine::RegisterAnimComponents(r);
-        engine::RegisterAudioComponents(r);
-        engine::RegisterVcamComponents(r);
-        engine::RegisterUiComponents(r);
-        RegisterUiShellComponents(r);
+        app::RegisterGameComponents(r);
         return r;
     }();
     return registry;
-}
-
-// Resident set size in MB, from /proc (0 where there is none).
-double ResidentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return 0.0;
-    return double(resident) * 4096.0 / (1024.0 * 1024.0);
 }
 
 int LiveCars(engine::World& world, std::vector<CarCtrl*>& scratch) {
@@ -69,8 +38,8 @@ int LiveCars(engine::World& world, std::vector<CarCtrl*>& scratch) {
 }
 
 void BM_FreeRoamTrafficFrame(benchmark::State& state) {
+    engine::Log::SetQuietStderr(true);
     engine::SetAssetRoot(HEROCITY_ASSET_DIR);
-    engine::InstallAnimAssetLoaders();
     engine::SetDataDir(std::filesystem::temp_directory_path() / "herocity-bench-data");
     engine::WorldOptions options;
     options.registry = &GameRegistry();
@@ -80,7 +49,7 @@ void BM_FreeRoamTrafficFrame(benchmark::State& state) {
     // The crime-level spawner starts every visit at level 0 (at 0.5 s): raised after that.
     BaseMonoManager::GameManager::Instance()->Vars().playerConfig.playerCirLv = 5;
 
-    const double startMb = ResidentMb();
+    const double startMb = ResidentMiB();
     const double startObjects = double(world.LiveObjectCount());
     std::vector<CarCtrl*> scratch;
     double carFrames = 0, drawCalls = 0, maxDrawCalls = 0;
@@ -109,8 +78,8 @@ void BM_FreeRoamTrafficFrame(benchmark::State& state) {
     state.counters["cars_end"] = LiveCars(world, scratch);
     state.counters["objects_start"] = startObjects;
     state.counters["objects_end"] = double(world.LiveObjectCount());
-    state.counters["rss_start_mb"] = startMb;
-    state.counters["rss_growth_mb"] = ResidentMb() - startMb;
+    state.counters["rss_start_mib"] = startMb;
+    state.counters["rss_growth_mib"] = ResidentMiB() - startMb;
     world.Shutdown();
 }
 BENCHMARK(BM_FreeRoamTrafficFrame)->Iterations(180 * 60)->Unit(benchmark::kMillisecond);
