@@ -5,8 +5,10 @@
 #include "enemies/ground_pos_move.h"
 #include "enemies/sliode_enemy_ctrl.h"
 #include "enemies/soldier_enemy_anim_ctrl.h"
+#include "heroes/hero_components.h"
 #include "modes/traffic/traffic_system_3.h"
 #include "platform/anim/register_anim_components.h"
+#include "platform/audio/register_audio_components.h"
 #include "platform/engine/paths.h"
 #include "tests/modes/traffic_fixture.h"
 
@@ -18,6 +20,8 @@ class TrafficContentTest : public TrafficTest {
     TrafficContentTest() {
         engine::SetAssetRoot(HEROCITY_ASSET_DIR);
         engine::RegisterAnimComponents(engine::Registry::Global());
+        engine::RegisterAudioComponents(engine::Registry::Global());  // the engine sound
+        RegisterHeroComponents(engine::Registry::Global());           // the cars' random paint
     }
 
     engine::SceneObject* Make(const std::string& name) {
