@@ -48,6 +48,9 @@ void BM_FreeRoamTrafficFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) world.Step(1.0f / 60.0f);  // the bake and the first spawns
     // The crime-level spawner starts every visit at level 0 (at 0.5 s): raised after that.
     BaseMonoManager::GameManager::Instance()->Vars().playerConfig.playerCirLv = 5;
+    // Twenty seconds for the soldiers, cars and pedestrians to come in, so the measured three
+    // minutes start full and show whether anything piles up.
+    for (int i = 0; i < 20 * 60; ++i) world.Step(1.0f / 60.0f);
 
     const double startMb = ResidentMiB();
     const double startObjects = double(world.LiveObjectCount());
