@@ -46,6 +46,7 @@ void RegisterGameComponents(engine::Registry& registry) {
 void RegisterTraceFields(TraceFields& fields) {
     RegisterCoreTraceFields(fields);
     RegisterEnemiesTraceFields(fields);
+    RegisterModesTraceFields(fields);
 }
 
 }  // namespace app

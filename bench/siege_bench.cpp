@@ -5,11 +5,11 @@
 // the measured run to show that nothing spawned leaks.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include <benchmark/benchmark.h>
 
 #include "app/register_game.h"
+#include "bench/resident_memory.h"
 #include "core/game_manager.h"
 #include "core/manager_vars.hpp"
 #include "platform/engine/engine.h"
@@ -25,14 +25,6 @@ engine::Registry& GameRegistry() {
         return r;
     }();
     return registry;
-}
-
-// Resident set size in MiB (0 where /proc is missing).
-double ResidentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return 0.0;
-    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
 }
 
 int LiveEnemies() {

@@ -18,7 +18,8 @@ void DescribeEnum(engine::EnumBuilder<EnemyStatusType>& e) {
 
 void SoldierEnemyAnimCtrl::Describe(engine::TypeBuilder<SoldierEnemyAnimCtrl>& t) {
     t.Name("SoldierEnemyAnimCtrl");
-    t.Field("bornEnemyGroup", &SoldierEnemyAnimCtrl::bornEnemyGroup);
+    t.Field("bornEnemyGroup", &SoldierEnemyAnimCtrl::bornEnemyGroup)
+        .Field("bornEnemyGroupT", &SoldierEnemyAnimCtrl::bornEnemyGroupT);
     t.Method("DesThis", &SoldierEnemyAnimCtrl::DesThis);
 }
 
@@ -74,6 +75,8 @@ void SoldierEnemyAnimCtrl::DesThis() {
 
 void SoldierEnemyAnimCtrl::LeaveGroup() {
     if (BornEnemyGroup* group = bornEnemyGroup.Get()) group->RemoveEnemy(&Object());
+    if (engine::SceneObject* spawner = bornEnemyGroupT.Get())
+        spawner->SendMessage("RemoveEnemy", &Object());
 }
 
 void SoldierEnemyAnimCtrl::OnDisable() {

@@ -11,11 +11,13 @@ class TypeBuilder;
 class BornEnemyGroup;
 
 /// The animator driver of a soldier or pedestrian: "MoveSpeed" for the gait, "AttackType" for
-/// the attack and death variants. Knows the road group that spawned it and takes the soldier
-/// out of that group's list when it goes.
+/// the attack and death variants. Knows the road group or pavement spawner that spawned it and
+/// takes the soldier out of that one's list when it goes.
 class SoldierEnemyAnimCtrl : public BaseAnimatorCtrl {
   public:
     engine::Handle<BornEnemyGroup> bornEnemyGroup;  ///< the road group that made it (or none)
+    /// The pavement spawner that made a pedestrian (or none); told "RemoveEnemy" when it goes.
+    engine::Handle<engine::SceneObject> bornEnemyGroupT;
 
     /// IDLE/WALK/RUN set "MoveSpeed" to 0/1/2; ATTACK and DIE set "AttackType" to the index.
     void ChangeAnimator(EnemyStatusType state, int specalIndex) override;

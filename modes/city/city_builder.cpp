@@ -11,6 +11,9 @@
 #include "enemies/road_point.h"
 #include "enemies/traffic_system_4.h"
 #include "modes/city/city_meshes.h"
+#include "modes/traffic/ai_born_center.h"
+#include "modes/traffic/traffic_system_2.h"
+#include "modes/traffic/traffic_system_3.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
@@ -379,15 +382,28 @@ void CityBuilder::BuildMarkers(const CityLayout& layout) {
     engine::SceneObject& center = Child(root_, "AiBornCenter");
     engine::SceneObject& cars = Child(center, "Traffic_Car");
     engine::SceneObject& people = Child(center, "Traffic_NPC");
-    auto path = [&](engine::SceneObject& holder, const PathLayout& p, const char* container) {
+    center.AddComponent<AiBornCenter>();
+    auto path = [&](engine::SceneObject& holder, const PathLayout& p,
+                    const char* container) -> engine::SceneObject& {
         engine::SceneObject& spawner = Child(holder, p.name);
         engine::SceneObject& route = Child(spawner, "_01");
         for (size_t k = 0; k < p.points.size(); ++k)
             roadPoint(route, fmt::format("WayPoint_{}", k), p.points[k]);
         Child(spawner, container);
+        return spawner;
     };
-    for (const PathLayout& p : layout.carPaths) path(cars, p, "Car");
-    for (const PathLayout& p : layout.walkPaths) path(people, p, "Npc");
+    for (const PathLayout& p : layout.carPaths)
+        path(cars, p, "Car").AddComponent<TrafficSystem_2>()->Car = plan_.trafficCars;
+    // Without pedestrian templates the pavements stay empty rather than holding idle spawners.
+    for (const PathLayout& p : layout.walkPaths) {
+        engine::SceneObject& spawner = path(people, p, "Npc");
+        if (plan_.pedestrians.empty()) continue;
+        auto* walkers = spawner.AddComponent<TrafficSystem_3>();
+        walkers->npc = plan_.pedestrians;
+        walkers->count = plan_.pedestrianCount;
+    }
+    if (plan_.pedestrians.empty() && !layout.walkPaths.empty())
+        engine::Log::Info("city: the plan names no pedestrians; the pavements stay empty");
 
     engine::SceneObject& groups = Child(root_, "BornEnemyGroups");
     for (const PathLayout& p : layout.patrols) {

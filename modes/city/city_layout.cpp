@@ -390,8 +390,25 @@ class Planner {
             pool.erase(pool.begin() + long(k));
             return b;
         };
-        for (int n = 0; n < plan_.trafficLoops && !pool.empty(); ++n) {
-            const Block& b = out_.blocks[draw()];
+        // The authored traffic blocks come first, the rest are drawn.
+        std::vector<size_t> chosen;
+        for (const glm::vec2& cell : plan_.trafficBlocks) {
+            const auto it = std::find_if(pool.begin(), pool.end(), [&](size_t i) {
+                return out_.blocks[i].column == int(cell.x) && out_.blocks[i].row == int(cell.y);
+            });
+            if (it == pool.end()) {
+                out_.problems.push_back(fmt::format(
+                    "{}: trafficBlocks [{}, {}] is no block of buildings (or is named twice); "
+                    "skipped",
+                    name_, cell.x, cell.y));
+                continue;
+            }
+            chosen.push_back(*it);
+            pool.erase(it);
+        }
+        for (int n = 0; n < plan_.trafficLoops && (size_t(n) < chosen.size() || !pool.empty());
+             ++n) {
+            const Block& b = out_.blocks[size_t(n) < chosen.size() ? chosen[size_t(n)] : draw()];
             out_.carPaths.push_back({fmt::format("TrafficSystem_2_{}", n), Loop(b, true, 0.0f)});
             out_.walkPaths.push_back(
                 {fmt::format("TrafficSystem_3_{}", n), Loop(b, false, plan_.kerbHeight)});

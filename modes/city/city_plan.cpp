@@ -63,7 +63,12 @@ void CityPlan::Describe(engine::TypeBuilder<CityPlan>& t) {
         .Field("trafficLoops", &CityPlan::trafficLoops)
         .Range(0, 64)
         .Field("roadGroups", &CityPlan::roadGroups)
-        .Range(0, 64);
+        .Range(0, 64)
+        .Field("trafficBlocks", &CityPlan::trafficBlocks)
+        .Field("trafficCars", &CityPlan::trafficCars)
+        .Field("pedestrians", &CityPlan::pedestrians)
+        .Field("pedestrianCount", &CityPlan::pedestrianCount)
+        .Range(0, 100);
 }
 
 CityPlan ReadCityPlan(const std::string& name) {

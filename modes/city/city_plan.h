@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/engine/type_builder.h"
 
 namespace city {
@@ -55,6 +57,10 @@ struct CityPlan {
     int collapsibleDestroy = 3;         ///< Buildings the hero smashes ("BuildingCanDestory").
     int trafficLoops = 6;               ///< Car and pedestrian paths round blocks.
     int roadGroups = 8;                 ///< Free-roam enemy road groups.
+    std::vector<glm::vec2> trafficBlocks;  ///< Blocks (column, row) whose loops come first.
+    std::vector<std::string> trafficCars;  ///< Car templates of every car spawner.
+    std::vector<std::string> pedestrians;  ///< Pedestrian templates of every pavement spawner.
+    int pedestrianCount = 4;               ///< Live pedestrians per pavement spawner at most.
 
     static void Describe(engine::TypeBuilder<CityPlan>& t);
 };

@@ -58,9 +58,10 @@ TEST_F(Trace, WritesTheGameStateOncePerSecondOfGameTime) {
     ASSERT_EQ(lines.size(), 2u) << "2.5 s of frames";
     std::vector<std::string> keys;
     for (const auto& [key, value] : lines[0].items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"t", "scene", "mode", "hero", "hp", "coins", "exp",
-                                              "level", "crime", "crimeLevel", "enemies", "kills",
-                                              "spawnedSoldiers", "vehicles"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"t", "scene", "mode", "hero", "hp", "coins", "exp", "level",
+                                        "crime", "crimeLevel", "enemies", "kills",
+                                        "spawnedSoldiers", "vehicles", "cars", "pedestrians"}));
     EXPECT_EQ(lines[0]["t"], 1.0);
     EXPECT_EQ(lines[1]["t"], 2.0);
     EXPECT_EQ(lines[0]["mode"], "siege");
@@ -72,6 +73,8 @@ TEST_F(Trace, WritesTheGameStateOncePerSecondOfGameTime) {
     EXPECT_TRUE(lines[0]["spawnedSoldiers"].is_null()) << "no crime-level spawner here";
     EXPECT_TRUE(lines[0]["vehicles"].is_null());
     EXPECT_EQ(lines[1]["kills"], 1);
+    EXPECT_EQ(lines[1]["cars"], 0);
+    EXPECT_EQ(lines[1]["pedestrians"], 0);
 }
 
 TEST_F(Trace, AFieldAddedAgainKeepsItsPlaceAndNoHeroIsNull) {
