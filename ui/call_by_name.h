@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/engine/message.h"
 
 namespace engine {
@@ -14,3 +16,9 @@ class SceneObject;
 /// be part of the game yet); false then, and when the argument does not fit.
 bool CallComponentMethod(engine::SceneObject& root, std::string_view typeName,
                          engine::MethodName method, engine::MessageArg arg = {});
+
+/// Sets the authored field `field` of the first component of type `typeName` on `root` or
+/// below it, as a load would from `value`. Misses and bad values are one warning each; false
+/// then.
+bool SetComponentField(engine::SceneObject& root, std::string_view typeName, std::string_view field,
+                       const nlohmann::json& value);

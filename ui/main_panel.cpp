@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/ads_bridge.h"
 #include "core/audio_manager.h"
 #include "core/event_center.h"
@@ -45,6 +47,14 @@ bool CallOnHero(std::string_view type, engine::MethodName method, engine::Messag
         return false;
     }
     return CallComponentMethod(*player, type, method, arg);
+}
+
+// Sets an authored field of the hero's skill controller.
+void SetOnHero(std::string_view type, std::string_view field, int value) {
+    if (SceneObject* player = GameManager::Instance()->Player())
+        SetComponentField(*player, type, field, value);
+    else
+        engine::Log::Warn("HUD: no hero for {}.{}", type, field);
 }
 
 void SetGiftSkill(int value) {
@@ -300,14 +310,14 @@ void MainPanel::OnFitSwichBtnDown() {
     const bool oldWasOne = puTongFitType == NormalSkillType::激光;
     puTongFitType = oldWasOne ? NormalSkillType::加特林 : NormalSkillType::激光;
     SwitchIcons(0, oldWasOne);
-    CallOnHero(kSkillCtrl, "SetNormalSkillType", static_cast<int>(puTongFitType));
+    SetOnHero(kSkillCtrl, "normalSkillType", static_cast<int>(puTongFitType));
 }
 
 void MainPanel::OnSuperFitSwichBtnDown() {
     const bool oldWasOne = superFitType == SpecialSkillType::机器人;
     superFitType = oldWasOne ? SpecialSkillType::火箭弹 : SpecialSkillType::机器人;
     SwitchIcons(1, oldWasOne);
-    CallOnHero(kSkillCtrl, "SetSpecialSkillType", static_cast<int>(superFitType));
+    SetOnHero(kSkillCtrl, "specialSkillType", static_cast<int>(superFitType));
 }
 
 void MainPanel::OnFitBtnDown() {

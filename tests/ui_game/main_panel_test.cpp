@@ -45,9 +45,14 @@ class FakeHulkMove : public engine::Component {
 
 class FakeSkillCtrl : public engine::Component {
   public:
+    NormalSkillType normalSkillType = NormalSkillType::加特林;
+    SpecialSkillType specialSkillType = SpecialSkillType::火箭弹;
     void OnFitGroundClick() { ++g_calls.groundSmash; }
     static void Describe(engine::TypeBuilder<FakeSkillCtrl>& t) {
-        t.Name("PlayerSkillCtrlBase").Method("OnFitGroundClick", &FakeSkillCtrl::OnFitGroundClick);
+        t.Name("PlayerSkillCtrlBase")
+            .Field("normalSkillType", &FakeSkillCtrl::normalSkillType)
+            .Field("specialSkillType", &FakeSkillCtrl::specialSkillType);
+        t.Method("OnFitGroundClick", &FakeSkillCtrl::OnFitGroundClick);
     }
 };
 
@@ -209,6 +214,40 @@ TEST_F(MainPanelTest, BruteButtonsReachTheHeroAndAMissingHandlerIsOneLogLine) {
     Button(21)->Press();
     EXPECT_TRUE(log.Contains("[SET_PANEL]Not Be Load"));
     EXPECT_TRUE(panel->Object().ActiveSelf()) << "the settings open over the HUD";
+}
+
+TEST_F(MainPanelTest, TheFlyingHeroGetsItsGroupsAndWeaponSwitches) {
+    Vars().gameConfig.isHulk = false;
+    auto& skills = Vars().playerConfig.skillInfos;
+    ASSERT_GE(skills.size(), 2u);
+    skills[0].isLock = false;
+    skills[1].isLock = true;
+    SceneObject* hero = Hero();
+    Open();
+    EXPECT_TRUE(Find("FlyBord")->ActiveSelf());
+    EXPECT_TRUE(Find("FitBord")->ActiveSelf());
+    EXPECT_FALSE(Find("HulkFitBtn")->ActiveSelf());
+    EXPECT_FALSE(Find("HulkSkillBtnGroup")->ActiveSelf());
+    EXPECT_TRUE(Button(4)->interactable);
+    EXPECT_FALSE(Button(5)->interactable);
+    EXPECT_TRUE(Button(5)->Object().FindChild("Image")->ActiveSelf());
+
+    auto* ctrl = hero->GetComponentInChildren<FakeSkillCtrl>();
+    auto shown = [&](int position, const char* child) {
+        return Button(position)->Object().FindChild(child)->ActiveSelf();
+    };
+    Button(0)->Press();
+    EXPECT_EQ(panel->puTongFitType, NormalSkillType::激光);
+    EXPECT_EQ(ctrl->normalSkillType, NormalSkillType::激光);
+    EXPECT_TRUE(shown(0, "RightIconChoose"));
+    EXPECT_FALSE(shown(0, "LeftIconChoose"));
+    Button(0)->Press();
+    EXPECT_EQ(ctrl->normalSkillType, NormalSkillType::加特林);
+    EXPECT_TRUE(shown(0, "LeftIconChoose"));
+    EXPECT_FALSE(shown(0, "RightIconChoose"));
+    Button(1)->Press();
+    EXPECT_EQ(ctrl->specialSkillType, SpecialSkillType::机器人);
+    EXPECT_TRUE(shown(1, "RightIconChoose"));
 }
 
 TEST_F(MainPanelTest, MissionBoardFadesInShowsAndHides) {
