@@ -133,6 +133,23 @@ void MainPanel::Start() {
     listening_ = true;
 }
 
+void MainPanel::OnEnable() {
+    // Cool-downs are routines of this panel and end when it is hidden: a button left half way
+    // would stay disabled for good. Each comes back ready, then the unlock state gates it.
+    EndCoolDowns();
+    InintJiNenngBtn();
+}
+
+void MainPanel::EndCoolDowns() {
+    for (const BtnCtrl& ctrl : btnCtrls) {
+        Button* button = ctrl.button.Get();
+        SceneObject* ice = ChildOf(button, "Ice");
+        if (!ice) continue;
+        if (auto* img = ice->GetComponent<engine::ui::Image>()) img->fillAmount = 0.0f;
+        button->SetInteractable(true);
+    }
+}
+
 void MainPanel::OnDestroy() {
     if (listening_)
         EventCenter::RemoveListener(EventCentType::MESSION_UI, this, &MainPanel::MessionUIShow);

@@ -77,6 +77,7 @@ class MainPanel : public BasePanel {
     /// The button at a btnCtrls position, or null.
     engine::ui::Button* ButtonAt(int position) const;
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -91,6 +92,7 @@ class MainPanel : public BasePanel {
     engine::Routine StartJiNnegFree(int length, engine::Handle<engine::ui::Button> button);
     engine::Routine KeepCrimeCleared();
     void ShowHeroGroups(bool brute);
+    void EndCoolDowns();
     void SwitchIcons(int position, bool oldWasOne);
     void RefreshTexts();
 

@@ -183,6 +183,15 @@ TEST_F(MainPanelTest, SkillButtonsAreGatedByUnlockStateAndLockedFiftyStepsAfterA
     EXPECT_TRUE(Button(17)->interactable);
     EXPECT_FLOAT_EQ(IceFill(17), 0.0f);
 
+    // Hidden half way through a cool-down (another panel on top), the button comes back ready.
+    Button(19)->Press();
+    Frames(10);
+    panel->Object().SetActive(false);
+    panel->Object().SetActive(true);
+    EXPECT_TRUE(Button(19)->interactable);
+    EXPECT_FLOAT_EQ(IceFill(19), 0.0f);
+    EXPECT_FALSE(Button(18)->interactable) << "still locked";
+
     // An unlock from the rank-up panel gates the buttons again.
     skills[1].isLock = false;
     panel->InintJiNenngBtn();
