@@ -271,9 +271,9 @@ def panel():
     fly = node("FlyBord", [rect(bottom_right, (0, 0))], gifts, active=False)
     # The mech suit's controls; its board and leave buttons are shown by the suit's trigger.
     is_fit = node("IsFit", [rect(bottom_right, (0, 0))], active=False)
-    up_is = button("UpISBtn", 14, None, bottom_right, (110, 110), (-140, 420), "UI/Button", active=False,
+    up_is = button("UpISBtn", 14, "OnUPISBtnDown", bottom_right, (110, 110), (-140, 420), "UI/Button", active=False,
                    children=[node("Text", [rect((0.5, 0.5), (100, 40)), text("机甲", 24)])])
-    down_is = button("DownISBtn", 15, None, bottom_right, (110, 110), (-140, 420), "UI/Button", active=False,
+    down_is = button("DownISBtn", 15, "OnDownISBtnDown", bottom_right, (110, 110), (-140, 420), "UI/Button", active=False,
                      children=[node("Text", [rect((0.5, 0.5), (100, 40)), text("离开", 24)])])
 
     btn_ctrls = []

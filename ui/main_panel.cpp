@@ -14,8 +14,10 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
+#include "platform/render/components/skinned_mesh_renderer.h"
 #include "platform/ui/opacity_group.h"
 #include "platform/ui/selectable.h"
+#include "platform/vcam/state_driven_camera.h"
 #include "ui/call_by_name.h"
 
 namespace BaseMonoManager::Panel {
@@ -104,6 +106,8 @@ void MainPanel::Describe(engine::TypeBuilder<MainPanel>& t) {
         .Method("OnMessionOkBtnDown", &MainPanel::OnMessionOkBtnDown)
         .Method("MessionUIShow", &MainPanel::MessionUIShow)
         .Method("HideMession", &MainPanel::HideMession)
+        .Method("OnUPISBtnDown", &MainPanel::OnUPISBtnDown)
+        .Method("OnDownISBtnDown", &MainPanel::OnDownISBtnDown)
         .Method("OnRocketIsBtnDown", &MainPanel::OnRocketIsBtnDown)
         .Method("IsFitStart", &MainPanel::IsFitStart)
         .Method("IsFitStartEnd", &MainPanel::IsFitStartEnd)
@@ -441,6 +445,74 @@ void MainPanel::HideMession() {
     }
     messionTween_ = engine::Tween::Fade(*messionBord_, *messionFade_, 0.0f, 0.15f);
     messionTween_.OnComplete(done);
+}
+
+void MainPanel::ShowCrosshair(bool shown) {
+    if (SceneObject* second = GetWorld().Find("Canvas_Secound"))
+        SetShown(second->FindChild("zhunXin"), shown);
+}
+
+void MainPanel::ShowHeroMesh(bool shown) {
+    SceneObject* player = GameManager::Instance()->Player();
+    if (auto* mesh =
+            player ? player->GetComponentInChildren<engine::SkinnedMeshRenderer>(true) : nullptr)
+        mesh->SetEnabled(shown);
+}
+
+void MainPanel::SetCameraRole(const glm::vec3& localPosition) {
+    if (SceneObject* role = GetWorld().Find("Camerarole"))
+        role->Transform().SetLocalPosition(localPosition);
+}
+
+void MainPanel::OnUPISBtnDown() {
+    GameManager& gm = *GameManager::Instance();
+    SceneObject* suit = gm.IS.Get();
+    SceneObject* player = gm.Player();
+    if (!suit || !player) {
+        engine::Log::Warn("HUD: no mech suit at hand to board");
+        return;
+    }
+    SetShown(ButtonAt(14) ? &ButtonAt(14)->Object() : nullptr, false);
+    SetShown(ButtonAt(15) ? &ButtonAt(15)->Object() : nullptr, true);
+    SetShown(ButtonAt(5) ? &ButtonAt(5)->Object() : nullptr, false);
+    ShowHeroMesh(false);
+    ShowCrosshair(true);
+    suit->Transform().SetParent(&player->Transform(), false);
+    suit->Transform().SetLocalPosition({0.0f, -1.22f, 0.0f});
+    suit->Transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    gm.SetIsdrive(true);
+    if (SceneObject* group = GetWorld().Find("VistacamGroup")) {
+        if (auto* cam = group->GetComponent<engine::StateDrivenCamera>())
+            cam->SetAnimatedTarget(suit->GetComponentInChildren<engine::Animator>(true));
+    }
+    SetShown(fitBord_, false);
+    SetShown(flyBord_, false);
+    SetShown(hulkFitBtn_, false);
+    SetShown(hulkSkillBtnGroup_, false);
+    SetShown(isFit_, true);
+    SetCameraRole({-0.07f, 3.66f, 3.23f});
+}
+
+void MainPanel::OnDownISBtnDown() {
+    GameManager& gm = *GameManager::Instance();
+    ShowCrosshair(false);
+    SetShown(ButtonAt(15) ? &ButtonAt(15)->Object() : nullptr, false);
+    SetShown(ButtonAt(5) ? &ButtonAt(5)->Object() : nullptr, true);
+    SetCameraRole({-0.023f, 1.215f, 0.762f});
+    ShowHeroMesh(true);
+    SceneObject* player = gm.Player();
+    if (SceneObject* suit = gm.IS.Get()) {
+        suit->Transform().SetParent(nullptr, true);
+        if (player)
+            suit->Transform().SetPosition(suit->Transform().Position() +
+                                          player->Transform().Forward() * 2.0f);
+    }
+    gm.SetIsdrive(false);
+    if (SceneObject* group = GetWorld().Find("VistacamGroup")) {
+        if (auto* cam = group->GetComponent<engine::StateDrivenCamera>())
+            cam->SetAnimatedTarget(nullptr);
+    }
+    ShowHeroGroups(gm.Vars().gameConfig.isHulk);
 }
 
 void MainPanel::OnRocketIsBtnDown() {

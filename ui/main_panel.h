@@ -64,6 +64,10 @@ class MainPanel : public BasePanel {
     void MessionUIShow(std::string text);
     /// Fades the mission board out.
     void HideMession();
+    /// Boards the mech suit at hand (GameManager.IS): it rides with the hero, its controls show.
+    void OnUPISBtnDown();
+    /// Leaves the mech suit: it stays 2 units ahead, the hero's own controls come back.
+    void OnDownISBtnDown();
     /// Mech suit: fires rockets / starts / stops shooting (when a suit is there).
     void OnRocketIsBtnDown();
     void IsFitStart();
@@ -93,6 +97,9 @@ class MainPanel : public BasePanel {
     engine::Routine KeepCrimeCleared();
     void ShowHeroGroups(bool brute);
     void EndCoolDowns();
+    void ShowCrosshair(bool shown);
+    void ShowHeroMesh(bool shown);
+    void SetCameraRole(const glm::vec3& localPosition);
     void SwitchIcons(int position, bool oldWasOne);
     void RefreshTexts();
 

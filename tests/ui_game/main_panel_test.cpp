@@ -259,6 +259,46 @@ TEST_F(MainPanelTest, TheFlyingHeroGetsItsGroupsAndWeaponSwitches) {
     EXPECT_TRUE(shown(1, "RightIconChoose"));
 }
 
+TEST_F(MainPanelTest, BoardingTheMechSuitSwapsTheControlsAndLeavingPutsItAhead) {
+    SceneObject* hero = Hero();
+    hero->Transform().SetPosition({10, 0, 5});
+    SceneObject* second = world().CreateObject("Canvas_Secound");
+    SceneObject* crosshair = world().CreateObject("zhunXin");
+    crosshair->Transform().SetParent(&second->Transform(), false);
+    crosshair->SetActive(false);
+    Open();
+    GameManager& gm = *GameManager::Instance();
+    {
+        engine::LogCapture log;
+        panel->OnUPISBtnDown();
+        EXPECT_TRUE(log.Contains("no mech suit at hand"));
+        EXPECT_FALSE(gm.Isdrive());
+    }
+    SceneObject* suit = world().CreateObject("IS");
+    gm.IS = suit;
+    panel->OnUPISBtnDown();
+    EXPECT_TRUE(gm.Isdrive());
+    EXPECT_EQ(suit->Parent(), hero);
+    EXPECT_EQ(suit->Transform().LocalPosition(), glm::vec3(0, -1.22f, 0));
+    EXPECT_TRUE(crosshair->ActiveSelf());
+    EXPECT_FALSE(Find("HulkFitBtn")->ActiveSelf());
+    EXPECT_FALSE(Find("HulkSkillBtnGroup")->ActiveSelf());
+    EXPECT_TRUE(Find("IsFit")->ActiveSelf());
+    EXPECT_FALSE(Button(14)->Object().ActiveSelf());
+    EXPECT_TRUE(Button(15)->Object().ActiveSelf());
+
+    panel->OnDownISBtnDown();
+    EXPECT_FALSE(gm.Isdrive());
+    EXPECT_EQ(suit->Parent(), nullptr);
+    const glm::vec3 ahead = glm::vec3(10, -1.22f, 5) + hero->Transform().Forward() * 2.0f;
+    EXPECT_NEAR(glm::distance(suit->Transform().Position(), ahead), 0.0f, 1e-4f);
+    EXPECT_FALSE(crosshair->ActiveSelf());
+    EXPECT_TRUE(Find("HulkFitBtn")->ActiveSelf());
+    EXPECT_TRUE(Find("HulkSkillBtnGroup")->ActiveSelf());
+    EXPECT_FALSE(Find("IsFit")->ActiveSelf());
+    EXPECT_FALSE(Button(15)->Object().ActiveSelf());
+}
+
 TEST_F(MainPanelTest, MissionBoardFadesInShowsAndHides) {
     Open();
     SceneObject* board = Find("MessionBord");
