@@ -43,6 +43,18 @@ bool ParseWhole(const std::string& text, long& out) {
     return ec == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
+// "WxH" with both sides 64..16384.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long w = 0, h = 0;
+    if (!ParseWhole(text.substr(0, x), w) || !ParseWhole(text.substr(x + 1), h)) return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool ParseSeconds(const std::string& text, double& out) {
     try {
         size_t used = 0;
@@ -116,6 +128,10 @@ const std::vector<OptionSpec>& Table() {
          [](AppOptions& o, const std::string& v) {
              o.debugDraw = v;
              return engine::ParseDebugDrawMode(v).has_value();
+         }},
+        {"--window", "WxH", "the window size in screen points (default 1280x720)",
+         [](AppOptions& o, const std::string& v) {
+             return ParseWindowSize(v, o.windowWidth, o.windowHeight);
          }},
         {"--help", "", "show this list",
          [](AppOptions& o, const std::string&) { return o.help = true; }},

@@ -30,6 +30,8 @@ struct AppOptions {
     bool help = false;
     bool printSave = false;  ///< print the restored save archive as JSON and exit
     std::string debugDraw;   ///< "" none; "physics" or "nav": the debug view at start
+    int windowWidth = 1280;  ///< window size in screen points (--window WxH)
+    int windowHeight = 720;
 };
 
 /// The parsed options, or nothing with `error` set ("--frames needs a whole number", ...).

@@ -92,6 +92,8 @@ class WindowDriver : public FrameDriver {
 std::unique_ptr<FrameDriver> MakeWindowDriver(const AppOptions& options, engine::World& world) {
     std::string error;
     engine::WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
     std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, error);
     if (!window) {
         engine::Log::Error("{}", error);

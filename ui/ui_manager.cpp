@@ -4,6 +4,7 @@
 #include "core/manager_vars.hpp"
 #include "platform/engine/log.h"
 #include "platform/render/render_service.h"
+#include "platform/ui/canvas.h"
 
 namespace {
 
@@ -40,9 +41,14 @@ void UIManager::AddPanel(ScenceType scene, PanelType kind, engine::SceneObject* 
         engine::Log::Warn("All Panel IS FINISH LOAD");
         return;
     }
-    engine::Transform& t = root->Transform();
-    const glm::vec3 s = t.LocalScale();
-    t.SetLocalScale({s.x * scaledo_.x, s.y * scaledo_.y, 0.0f});
+    // A canvas that scales with the screen has fitted the panel already; scaling it again
+    // would make it too big on every screen larger than the reference.
+    const auto* canvas = root->GetComponentInParent<engine::ui::Canvas>();
+    if (!canvas || canvas->scaleMode != engine::ui::CanvasScale::ScaleWithScreenSize) {
+        engine::Transform& t = root->Transform();
+        const glm::vec3 s = t.LocalScale();
+        t.SetLocalScale({s.x * scaledo_.x, s.y * scaledo_.y, 0.0f});
+    }
     inner[kind] = engine::Handle<engine::SceneObject>(root);
     root->SetActive(false);
 }

@@ -25,7 +25,8 @@ class UIManager : public BaseMonoManager::BaseMonoManger<UIManager> {
     void Awake() override { InitPanel(); }
     /// Takes the screen size and computes the scale every registered panel gets.
     void InitPanel();
-    /// Registers, scales and hides a panel; a second one under the same kinds is refused.
+    /// Registers, scales (unless its canvas scales with the screen) and hides a panel; a second
+    /// one under the same kinds is refused.
     void AddPanel(ScenceType scene, PanelType kind, engine::SceneObject* root);
     /// The registered panel, or null (with a warning).
     engine::SceneObject* GetPanel(ScenceType scene, PanelType kind);

@@ -52,6 +52,10 @@ TEST(Options, ParsesTheTable) {
     EXPECT_EQ(Parse({"--mode", "mission"})->mode, GameType::MISSION_GAME);
     EXPECT_EQ(Parse({"--mode", "free"})->mode, GameType::GTA_GAME);
     EXPECT_EQ(Parse({"--crime", "4"})->crimeLevel, 4);
+    auto window = Parse({"--window", "2160x1080"});
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowWidth, 2160);
+    EXPECT_EQ(window->windowHeight, 1080);
     auto defaults = Parse({});
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults->mode) << "as authored";
@@ -82,6 +86,8 @@ TEST(Options, RejectsBadInput) {
         {{"--crime", "6"}, "bad value \"6\" for --crime N"},
         {{"--script"}, "--script needs a value FILE"},
         {{"--trace", ""}, "bad value \"\" for --trace FILE"},
+        {{"--window", "1024"}, "bad value \"1024\" for --window WxH"},
+        {{"--window", "0x768"}, "bad value \"0x768\" for --window WxH"},
     };
     for (const auto& c : cases) {
         std::string error;
