@@ -2,8 +2,8 @@
 
 #include "core/run_config.hpp"
 #include "heroes/player_move.h"
-#include "platform/ui/joystick.h"
 #include "platform/engine/log.h"
+#include "platform/ui/joystick.h"
 
 void HeroSpawn::Awake() {
     const HeroKind kind = RunConfig::Get().hero;
