@@ -1,5 +1,8 @@
 #include "heroes/lazer_beam.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/scene_object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/components/line_renderer.h"
@@ -9,6 +12,8 @@ void LazerBeam::Describe(engine::TypeBuilder<LazerBeam>& t) {
         .Field("maxLength", &LazerBeam::maxLength)
         .Range(0.1, 1000)
         .Child("impact", &LazerBeam::impact_, "Impact")
+        .Optional()
+        .Child("damage", &LazerBeam::damage_, "Damage")
         .Optional()
         .Method("StartLazer", &LazerBeam::StartLazer)
         .Method("ExcitLazer", &LazerBeam::ExcitLazer);
@@ -51,5 +56,15 @@ void LazerBeam::LateUpdate() {
     if (impact_) {
         impact_->SetActive(first != nullptr);
         impact_->Transform().SetLocalPosition({0.0f, 0.0f, length_});
+    }
+    if (damage_) {
+        // The volume must not reach through the wall the beam stops at; it is rebuilt only
+        // when the length moves by a useful amount.
+        glm::vec3 scale = damage_->Transform().LocalScale();
+        const float wanted = std::max(length_ / maxLength, 0.01f);
+        if (std::abs(scale.z - wanted) * maxLength > kDamageTrimStep) {
+            scale.z = wanted;
+            damage_->Transform().SetLocalScale(scale);
+        }
     }
 }

@@ -183,7 +183,18 @@ TEST_F(HeroEffects, LaserBeamStopsAtWhatItHitsAndIsSwitchedOnAndOff) {
     EXPECT_TRUE(impact->ActiveSelf());
     EXPECT_NEAR(impact->Transform().Position().z, 9.5f, 1e-3f);
 
+    // Its damage stops at the wall too: a soldier behind it is not burnt.
+    engine::BoxCollider* behind = Box("Soldier", {0, 1.5f, 14}, {2, 3, 1}, 0, "Enemy");
+    behind->Object().AddComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* burnt = behind->Object().AddComponent<HitProbe>();
+    FxFrames(30);
+    EXPECT_EQ(burnt->damage, 0);
+
     fx().Destroy(&wall->Object());
+    FxFrames(30);
+    EXPECT_GT(burnt->damage, 0);
+
+    fx().Destroy(&behind->Object());
     FxFrames(2);
     EXPECT_FLOAT_EQ(beam->Length(), beam->maxLength);
     EXPECT_FALSE(impact->ActiveSelf());
