@@ -7,6 +7,7 @@
 #include "core/event_center.h"
 #include "heroes/anim_ctrl.h"
 #include "heroes/hold_game_object.h"
+#include "heroes/player_move_ctrl.h"
 #include "tests/heroes/brute_fixture.h"
 
 namespace {
@@ -20,6 +21,7 @@ class ModularBrute : public brutetest::BruteScene {
   protected:
     ModularBrute() {
         hero = MakeHeroRoot();
+        move = hero->AddComponent<PlayerMoveCtrl>();
         engine::Animator* rig = AnimatedRig("Model", "Hulk");
         rig->Object().Transform().SetParent(&hero->Transform(), false);
         animator = rig;
@@ -43,6 +45,7 @@ class ModularBrute : public brutetest::BruteScene {
     engine::SceneObject* hero = nullptr;
     engine::Animator* animator = nullptr;
     HulkEventCtrl* ctrl = nullptr;
+    PlayerMoveCtrl* move = nullptr;
     HoldGameObject* sensor = nullptr;
     CouchLog couch;
 };
@@ -123,6 +126,17 @@ TEST_F(ModularBrute, TheSensorOffersAPropThatIsPickedUpAndThrown) {
     EXPECT_GT(barrel->Transform().Position().z, 3.0f) << "it flies ahead";
     Seconds(1.5f);
     EXPECT_FALSE(thrown) << "gone 1.2 s after it settled";
+}
+
+TEST_F(ModularBrute, AHeldObjectSlowsTheWalk) {
+    for (bool holding : {false, true}) {
+        sensor->HasGrabable = holding ? Prop("Held", {0, 5, 0}, ArticlesType::电线杆) : nullptr;
+        for (int i = 0; i < 5; ++i) {
+            move->OnJoystickMove({0, 1});
+            Frames();
+        }
+        EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), holding ? 2.0f : 1.0f) << holding;
+    }
 }
 
 TEST_F(ModularBrute, APickWithNothingInReachAndAThrowWithEmptyHandsDoNothing) {
