@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_driver.h"
+#include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "enemies/artical_tag.h"
 #include "heroes/player_move.h"
 #include "heroes/player_skill_ctrl_base.h"
+#include "platform/audio/audio_service.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.hpp"
 #include "platform/physics/character_controller.h"
@@ -38,6 +40,14 @@ class HudBrute : public brutetest::BruteScene {
     // Frames until the combo has ended (or `limit` seconds), counting the hits on `probe`.
     void RunCombo(float limit = 4.0f) {
         for (int i = 0; i < int(limit * 60) && (hulk->fitIndex != 0 || i == 0); ++i) Frames();
+    }
+    // Plays of a clip since start-up.
+    size_t Plays(const std::string& clip) {
+        size_t n = 0;
+        for (const auto& record : engine::AudioService::Of(world()).History()) {
+            n += record.clip == clip ? 1 : 0;
+        }
+        return n;
     }
     std::string_view FightState() const { return animator->CurrentStateName(1); }
 
@@ -81,12 +91,17 @@ TEST_F(HudBrute, AHitLandsOnlyWithinReachOfTheNearestCarAndEnemy) {
         const char* what;
         glm::vec3 car, enemy;
         int carHits, enemyHits;
+        size_t hitSounds, missSounds;
     };
     const Case cases[] = {
-        {"both in reach, one blow hits both", {3.5f, 0, 0}, {0, 0, 2.9f}, 1, 1},
-        {"both just out of reach", {3.7f, 0, 0}, {0, 0, 3.1f}, 0, 0},
+        {"both in reach, one blow hits both", {3.5f, 0, 0}, {0, 0, 2.9f}, 1, 1, 2, 0},
+        {"both just out of reach", {3.7f, 0, 0}, {0, 0, 3.1f}, 0, 0, 0, 2},
     };
+    auto* audio = BaseMonoManager::AudioManager::Instance();
+    const std::string hitClip(audio->GetAudio(SoundType::拳击_玩家打到敌人).Name());
+    const std::string missClip(audio->GetAudio(SoundType::拳击_玩家未打到敌人).Name());
     for (const Case& c : cases) {
+        const size_t hitsBefore = Plays(hitClip), missesBefore = Plays(missClip);
         herotest::HitProbe* car = Car(c.car);
         herotest::HitProbe* enemy = Enemy(c.enemy);
         // A farther enemy is never the target, even in reach of nothing else.
@@ -95,6 +110,8 @@ TEST_F(HudBrute, AHitLandsOnlyWithinReachOfTheNearestCarAndEnemy) {
         EXPECT_EQ(car->hits, c.carHits) << c.what;
         EXPECT_EQ(enemy->hits, c.enemyHits) << c.what;
         EXPECT_EQ(far->hits, 0) << c.what;
+        EXPECT_EQ(Plays(hitClip) - hitsBefore, c.hitSounds) << c.what;
+        EXPECT_EQ(Plays(missClip) - missesBefore, c.missSounds) << c.what;
         Clear();
     }
 }

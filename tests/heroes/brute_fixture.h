@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "enemies/artical_tag.h"
+#include "platform/audio/register_audio_components.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -27,6 +28,7 @@ class BruteScene : public herotest::HeroTest {
   protected:
     BruteScene() {
         engine::RegisterPhysicsComponents(engine::Registry::Global());
+        engine::RegisterAudioComponents(engine::Registry::Global());  // hit and miss sounds
         engine::Registry::Global().Register<TearProbe>();
         manager_ =
             world().CreateObject("GameManager")->AddComponent<BaseMonoManager::GameManager>();
