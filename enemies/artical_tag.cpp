@@ -3,6 +3,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/type_builder.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_types.h"
 
 void DescribeEnum(engine::EnumBuilder<ArticlesType>& e) {
     e.Value("电线杆", ArticlesType::电线杆).Value("坦克炮口", ArticlesType::坦克炮口);
@@ -24,6 +25,14 @@ void ArticalTag::OnEnable() {
 }
 
 void ArticalTag::OnTriggerEnter(engine::Collider& other) {
+    HurtOnContact(other);
+}
+
+void ArticalTag::OnCollisionEnter(engine::Collision& collision) {
+    if (collision.collider) HurtOnContact(*collision.collider);
+}
+
+void ArticalTag::HurtOnContact(engine::Collider& other) {
     if (!isFit) return;
     if (other.CompareTag("Enemy")) {
         other.SendMessage("BeAttack", 60);

@@ -45,6 +45,12 @@ class ArticalTag : public engine::Component {
     void OnEnable() override;
     /// While flying after a throw: hurts an enemy (60) or a car (1050) that it enters.
     void OnTriggerEnter(engine::Collider& other) override;
+    /// The same for a solid contact: a thrown object that keeps its collider solid (the
+    /// HUD-driven brute's) hurts what it strikes too.
+    void OnCollisionEnter(engine::Collision& collision) override;
 
     static void Describe(engine::TypeBuilder<ArticalTag>& t);
+
+  private:
+    void HurtOnContact(engine::Collider& other);
 };

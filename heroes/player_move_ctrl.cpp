@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "heroes/anim_ctrl.h"
 #include "heroes/hero_motion.h"
+#include "heroes/hulk_event_ctrl.h"
 #include "heroes/move_rules.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/time.h"
@@ -36,6 +37,7 @@ void PlayerMoveCtrl::Start() {
     switch (playerType) {
         case PlayerType::HULK:
             anim_ = Object().GetComponentInChildren<HulkAnimCtrl>();
+            hulkEvent_ = Object().GetComponentInChildren<HulkEventCtrl>();
             break;
         case PlayerType::IRON:
             anim_ = Object().GetComponentInChildren<IRONAnimCtrl>();
@@ -128,8 +130,10 @@ void PlayerMoveCtrl::ChangeAnim(float moveSpedd, float dir) {
     const int level = static_cast<int>(moveSpedd);
     switch (playerType) {
         case PlayerType::HULK:
-            // Nothing in the brute's hands yet: its grab sensor arrives with its combat.
-            if (anim) anim->SetAnim("Speed", HeroMove::HulkSpeed(level, false));
+            if (anim) {
+                const HulkEventCtrl* fights = hulkEvent_.Get();
+                anim->SetAnim("Speed", HeroMove::HulkSpeed(level, fights && fights->Held()));
+            }
             break;
         case PlayerType::IRON: {
             const HeroMove::IronAnim values = HeroMove::IronChangeAnim(level, dir, isFly);

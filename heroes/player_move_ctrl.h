@@ -20,6 +20,7 @@ class CharacterController;
 class Rigidbody;
 }  // namespace engine
 class BaseAnimCtrl;
+class HulkEventCtrl;
 
 /// Moves a modular hero (the brute or the flying hero) under the movement joystick: walks and
 /// turns along the camera, keeps the hero on the ground every physics step and feeds the
@@ -94,6 +95,7 @@ class PlayerMoveCtrl : public engine::Component {
     engine::Transform* camera_ = nullptr;
     int subscription_ = 0;                        // the joystick report, while subscribed
     engine::Handle<BaseAnimCtrl> anim_;           // the driver of playerType
+    engine::Handle<HulkEventCtrl> hulkEvent_;     // the brute's fights: is it holding?
     std::vector<engine::RaycastHit> groundHits_;  // reused every physics step
 };
 void DescribeEnum(engine::EnumBuilder<PlayerMoveCtrl::PlayerType>& e);

@@ -463,7 +463,8 @@ def characters(m):
     clip(hk + "Walk", "Walk", *foot("Walk", "MoveAudio"))
     clip(hk + "Run", "Run", *foot("Run", "MoveAudio"))
     clip(hk + "HoldWalk", "HoldWalk", *foot("HoldWalk", "MoveAudio"))
-    clip(hk + "Atk_1", "Punch1", (0.0, "OnAnimStart", 0), (0.22, "OnAnimCallBack", 0),
+    # The combo enters Atk_1 at 20 % of its length, so its start event sits past that point.
+    clip(hk + "Atk_1", "Punch1", (0.15, "OnAnimStart", 0), (0.22, "OnAnimCallBack", 0),
          (0.7, "OnAnimEnd", 0))
     clip(hk + "Atk_2", "Punch2", (0.0, "OnAnimStart", 0), (0.22, "OnAnimCallBack", 1),
          (0.7, "OnAnimEnd", 0))
