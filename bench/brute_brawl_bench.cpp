@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/register_game.h"
+#include "bench/game_registry.h"
 #include "core/game_manager.h"
 #include "core/manager_vars.hpp"
 #include "heroes/hulk_move.h"
@@ -16,24 +16,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-engine::Registry& GameRegistry() {
-    static engine::Registry registry = [] {
-        engine::Registry r;
-        app::RegisterGameComponents(r);
-        return r;
-    }();
-    return registry;
-}
-
 void BM_BruteBrawlFrame(benchmark::State& state) {
-    engine::Log::SetQuietStderr(true);
-    engine::SetAssetRoot(HEROCITY_ASSET_DIR);
-    engine::SetDataDir(std::filesystem::temp_directory_path() / "herocity-bench-data");
+    bench::UseGameAssets();
     ManagerVars& vars = ManagerVars::GetManagerVars();
     const ManagerVars saved = vars;
     vars.gameType = GameType::SIEGE_GAME;
     engine::WorldOptions options;
-    options.registry = &GameRegistry();
+    options.registry = &bench::GameRegistry();
     {
         engine::World world(options);
         world.LoadSceneNow("GameScene");

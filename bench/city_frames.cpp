@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/register_game.h"
+#include "bench/game_registry.h"
 #include "modes/city/city_generator.h"
 #include "platform/engine/engine.h"
 #include "platform/render/components/camera.h"
@@ -18,15 +18,6 @@
 #include "platform/vcam/camera_brain.h"
 
 namespace {
-
-engine::Registry& CityRegistry() {
-    static engine::Registry registry = [] {
-        engine::Registry r;
-        app::RegisterGameComponents(r);
-        return r;
-    }();
-    return registry;
-}
 
 // Loads GameScene, optionally with the city unbatched, and moves its camera 6 m/s north.
 class CityRun {
@@ -60,7 +51,7 @@ class CityRun {
   private:
     static engine::WorldOptions Options() {
         engine::WorldOptions o;
-        o.registry = &CityRegistry();
+        o.registry = &bench::GameRegistry();
         return o;
     }
     // The same city again, every part drawing on its own.

@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/register_game.h"
+#include "bench/game_registry.h"
 #include "bench/resident_memory.h"
 #include "core/game_manager.h"
 #include "modes/traffic/car_ctrl.h"
@@ -19,15 +19,6 @@
 #include "platform/render/render_service.h"
 
 namespace {
-
-engine::Registry& GameRegistry() {
-    static engine::Registry registry = [] {
-        engine::Registry r;
-        app::RegisterGameComponents(r);
-        return r;
-    }();
-    return registry;
-}
 
 int LiveCars(engine::World& world, std::vector<CarCtrl*>& scratch) {
     scratch.clear();
@@ -38,11 +29,9 @@ int LiveCars(engine::World& world, std::vector<CarCtrl*>& scratch) {
 }
 
 void BM_FreeRoamTrafficFrame(benchmark::State& state) {
-    engine::Log::SetQuietStderr(true);
-    engine::SetAssetRoot(HEROCITY_ASSET_DIR);
-    engine::SetDataDir(std::filesystem::temp_directory_path() / "herocity-bench-data");
+    bench::UseGameAssets();
     engine::WorldOptions options;
-    options.registry = &GameRegistry();
+    options.registry = &bench::GameRegistry();
     engine::World world(options);
     world.LoadSceneNow("GameScene");
     for (int i = 0; i < 60; ++i) world.Step(1.0f / 60.0f);  // the bake and the first spawns

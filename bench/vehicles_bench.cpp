@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/register_game.h"
+#include "bench/game_registry.h"
 #include "bench/offscreen_gl.h"
 #include "platform/engine/engine.h"
 #include "platform/render/render_service.h"
@@ -16,13 +16,8 @@
 namespace {
 
 engine::WorldOptions Options() {
-    static engine::Registry registry = [] {
-        engine::Registry r;
-        app::RegisterGameComponents(r);
-        return r;
-    }();
     engine::WorldOptions o;
-    o.registry = &registry;
+    o.registry = &bench::GameRegistry();
     return o;
 }
 
