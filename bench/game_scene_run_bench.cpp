@@ -76,14 +76,8 @@ BENCHMARK(BM_GameSceneHeroRunHeadless)->Iterations(600)->Unit(benchmark::kMillis
 
 void BM_GameSceneHeroRunOffscreenGl(benchmark::State& state) {
     std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::gl::GlBackend> backend;
-    std::string error;
-    if (!bench::OpenOffscreenGl(window, backend, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     GameSceneRun run;
-    engine::RenderService::Of(run.World()).UseBackend(std::move(backend), window.get(), nullptr);
+    if (!bench::DrawOffscreen(run.World(), window, state)) return;
     run.Frame();
     for (auto _ : state) {
         run.Frame();

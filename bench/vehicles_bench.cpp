@@ -68,14 +68,8 @@ BENCHMARK(BM_VehicleStreetHeadless)->Iterations(600)->Unit(benchmark::kMicroseco
 
 void BM_VehicleStreetOffscreenGl(benchmark::State& state) {
     std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::gl::GlBackend> backend;
-    std::string error;
-    if (!bench::OpenOffscreenGl(window, backend, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     Street street;
-    engine::RenderService::Of(street.World()).UseBackend(std::move(backend), window.get(), nullptr);
+    if (!bench::DrawOffscreen(street.World(), window, state)) return;
     for (int i = 0; i < 5; ++i) street.Frame();
     for (auto _ : state) {
         street.Frame();
