@@ -16,8 +16,10 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/time.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/components/camera.h"
 #include "platform/tween/tween.h"
@@ -186,8 +188,18 @@ bool PlayerSkillCtrlBase::LaunchBall(bool timed) {
     ball->Transform().SetParent(nullptr, true);
     ball->Transform().LookAt(yuanQiDanPos);
     SetBallFlying(*ball, true);
+    // The ball swells past the hero's own capsule as it leaves: it must not burst on him.
+    if (auto* sphere = ball->GetComponent<engine::SphereCollider>()) {
+        std::vector<engine::Collider*> own;
+        Hero().Object().GetComponentsInChildren(own);
+        for (engine::Collider* c : own) engine::Physics::IgnoreCollision(*sphere, *c);
+    }
     if (auto* body = ball->GetComponent<engine::Rigidbody>()) {
-        body->AddForce(ball->Transform().Forward() * kBallForce);
+        // The push of kBallForce over one physics step, given as the velocity it adds: a body
+        // switched on this frame joins the simulation only at the next step, which would drop
+        // a force.
+        body->SetVelocity(body->Velocity() + ball->Transform().Forward() * kBallForce *
+                                                 engine::Time::FixedDeltaTime() / body->mass);
     }
     GetWorld().Destroy(ball, kBallLifetime);
     return true;

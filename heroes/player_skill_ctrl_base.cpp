@@ -68,9 +68,9 @@ engine::SceneObject* PlayerSkillCtrlBase::SpawnEffect(const GiftSkillInfo& row,
                                       ? nullptr
                                       : GetWorld().Instantiate(row.skillTemplate.Name(), parent);
     if (!effect) {
-        engine::Log::Warn("{}: skill {} has no effect template that loads ({})",
-                          engine::ObjectPath(Object()), row.giftSkillName,
-                          row.skillTemplate.Name());
+        engine::Log::Warn("{}: skill {} ({}) has no effect template that loads (\"{}\")",
+                          engine::ObjectPath(Object()), static_cast<int>(row.skillType),
+                          row.giftSkillName, row.skillTemplate.Name());
     }
     return effect;
 }
