@@ -321,8 +321,9 @@ engine::Routine PlayerSkillCtrlBase::DarkHoleRoutine(engine::Handle<engine::Scen
         switch (target.kind) {
             case Kind::Soldier:
                 DisableAgent(object);
+                // The soldiers' controller keeps "DieType" as an integer.
                 if (auto* anim = object.GetComponentInChildren<engine::Animator>())
-                    anim->SetFloat("DieType", 4);
+                    anim->SetInteger("DieType", 4);
                 break;
             case Kind::Helicopter:
                 if (auto* air = object.GetComponent<AirMove>()) air->SetEnabled(false);

@@ -15,7 +15,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/components/camera.h"
-#include "platform/render/register_render_components.h"
 #include "tests/heroes/brute_fixture.h"
 
 namespace {
@@ -24,17 +23,7 @@ using BaseMonoManager::GameManager;
 using Type = GiftSkillType;
 using GiftSkillInfo = PlayerSkillCtrlBase::GiftSkillInfo;
 
-// Knows the effects' component types before the test world is made, so that the world loads
-// the effect templates instead of remembering them as broken.
-struct EffectTypesFirst {
-    EffectTypesFirst() {
-        engine::RegisterPhysicsComponents(engine::Registry::Global());
-        engine::RegisterRenderComponents(engine::Registry::Global());
-        RegisterHeroComponents(engine::Registry::Global());
-    }
-};
-
-class GiftSkills : private EffectTypesFirst, public brutetest::BruteScene {
+class GiftSkills : private herotest::GameTypesFirst, public brutetest::BruteScene {
   protected:
     GiftSkills() {
         hero = MakeHeroRoot();
