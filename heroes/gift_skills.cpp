@@ -1,5 +1,6 @@
 // The eight gift skills and the landing smash of PlayerSkillCtrlBase.
 #include <cmath>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -88,6 +89,15 @@ bool Alive(engine::SceneObject* object) {
 
 void DisableAgent(engine::SceneObject& object) {
     if (auto* agent = object.GetComponent<engine::NavMeshAgent>()) agent->SetEnabled(false);
+}
+
+// What the hole swallows leaves the physics: its body would fight the pull, and a body
+// shrunk to nothing with the hole breaks the simulation. Colliders go before the body.
+void LeavePhysics(engine::SceneObject& object, std::vector<engine::Collider*>& colliders) {
+    colliders.clear();
+    object.GetComponentsInChildren(colliders);
+    for (engine::Collider* c : colliders) c->SetEnabled(false);
+    if (auto* body = object.GetComponent<engine::Rigidbody>()) body->SetEnabled(false);
 }
 
 }  // namespace
@@ -314,6 +324,7 @@ engine::Routine PlayerSkillCtrlBase::DarkHoleRoutine(engine::Handle<engine::Scen
                                                      glm::vec3 point) {
     co_await engine::Wait(kHoleGather);
     std::vector<SkillTargets::Target> gathered;
+    std::vector<engine::Collider*> colliders;
     SkillTargets::Gather(GetWorld(), Hero().Position(), kSkillReach, scratch_, gathered);
     if (engine::SceneObject* h = hole.Get()) point = h->Transform().Position();
     for (const SkillTargets::Target& target : gathered) {
@@ -334,6 +345,7 @@ engine::Routine PlayerSkillCtrlBase::DarkHoleRoutine(engine::Handle<engine::Scen
                 DisableAgent(object);
                 break;
         }
+        LeavePhysics(object, colliders);
         engine::Tween::Move(object, point, engine::Random::Range(kPullMin, kPullMax));
     }
     co_await engine::Wait(kHoleHold);
