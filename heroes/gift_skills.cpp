@@ -123,10 +123,7 @@ engine::Routine PlayerSkillCtrlBase::SuperPowerCountdown() {
         co_await engine::Wait(1.0f);
         onGiftSuperPowerWait -= 1;
     }
-    if (const int index = GetGiftSkill(GiftSkillType::超级强化); index >= 0) {
-        if (engine::SceneObject* aura = giftSkillInfo[static_cast<size_t>(index)].skillObject.Get())
-            aura->SetActive(false);
-    }
+    if (engine::SceneObject* aura = RowObject(GiftSkillType::超级强化)) aura->SetActive(false);
     fitLV = 0;
     fitPowerTotal = 0;
     GameManager::Instance()->wuDiTime = false;
@@ -238,16 +235,7 @@ void PlayerSkillCtrlBase::InitSuperLayzerSkill() {
 engine::Routine PlayerSkillCtrlBase::LaserRoutine() {
     laserRunning_ = true;
     co_await engine::Wait(kLaserWarmUp);
-    if (const int index = GetGiftSkill(GiftSkillType::超级激光); index >= 0) {
-        if (engine::SceneObject* beam =
-                giftSkillInfo[static_cast<size_t>(index)].skillObject.Get()) {
-            if (auto* lazer = beam->GetComponent<LazerBeam>()) {
-                lazer->StartLazer();
-            } else {
-                beam->SetActive(true);
-            }
-        }
-    }
+    SetBeam(true);
     GameManager::Instance()->SetIsLayzer(true);
     engine::World& world = GetWorld();
     engine::SceneObject* sound = world.CreateObject("LazerSound");
@@ -268,6 +256,25 @@ engine::Routine PlayerSkillCtrlBase::LaserRoutine() {
     EndLaser();
 }
 
+engine::SceneObject* PlayerSkillCtrlBase::RowObject(GiftSkillType type) const {
+    const int index = GetGiftSkill(type);
+    return index < 0 ? nullptr : giftSkillInfo[static_cast<size_t>(index)].skillObject.Get();
+}
+
+void PlayerSkillCtrlBase::SetBeam(bool on) {
+    engine::SceneObject* beam = RowObject(GiftSkillType::超级激光);
+    if (!beam) return;
+    if (auto* lazer = beam->GetComponent<LazerBeam>()) {
+        if (on) {
+            lazer->StartLazer();
+        } else {
+            lazer->ExcitLazer();
+        }
+    } else {
+        beam->SetActive(on);
+    }
+}
+
 void PlayerSkillCtrlBase::EndLaser() {
     laserRunning_ = false;
     SetGiftSkill(0);
@@ -276,16 +283,7 @@ void PlayerSkillCtrlBase::EndLaser() {
     if (engine::SceneObject* marker = laserMarker_.Get()) GetWorld().Destroy(marker);
     GameManager* manager = GameManager::Instance();
     manager->SetIsLayzer(false);
-    if (const int index = GetGiftSkill(GiftSkillType::超级激光); index >= 0) {
-        if (engine::SceneObject* beam =
-                giftSkillInfo[static_cast<size_t>(index)].skillObject.Get()) {
-            if (auto* lazer = beam->GetComponent<LazerBeam>()) {
-                lazer->ExcitLazer();
-            } else {
-                beam->SetActive(false);
-            }
-        }
-    }
+    SetBeam(false);
     manager->lockSecoundUI = false;
     lockFit = false;
 }

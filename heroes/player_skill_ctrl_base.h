@@ -157,6 +157,8 @@ class PlayerSkillCtrlBase : public engine::Component {
     engine::SceneObject* SpawnEffect(const GiftSkillInfo& row, engine::Transform* parent);
     bool LaunchBall(bool timed);
     void EndLaser();
+    engine::SceneObject* RowObject(GiftSkillType type) const;
+    void SetBeam(bool on);
 
     engine::Routine SuperPowerCountdown();
     engine::Routine TimedLaunch();
