@@ -7,6 +7,7 @@
 
 #include "core/game_manager.h"
 #include "enemies/sliode_enemy_ctrl.h"
+#include "heroes/hulk_event_ctrl.h"
 #include "heroes/hulk_move.h"
 #include "heroes/lazer_beam.h"
 #include "heroes/player_move.h"
@@ -377,6 +378,20 @@ TEST_F(GiftSkills, AMissingRowDoesNothingAndAMissingTemplateIsLoggedOnce) {
     Seconds(5.2f);
     EXPECT_EQ(player.HP, 100);
     EXPECT_TRUE(missing.Contains("NoSuchHeal"));
+}
+
+TEST_F(GiftSkills, TheModularBrutesSkillButtonsReachTheSkillController) {
+    auto* buttons = animator->Object().AddComponent<HulkEventCtrl>();
+    Frames();
+    buttons->OnWuDiBtnClick();
+    buttons->OnLayZerClick();
+    buttons->OnDarkHoleClick();
+    buttons->OnFitGroundClick();
+    Frames();
+    EXPECT_EQ(Speed(), 2.0f);
+    EXPECT_EQ(Count("FX_HeadLaser"), 1);
+    EXPECT_EQ(Count("FX_DarkHole"), 1);
+    EXPECT_EQ(animator->CurrentStateName(1), "FitGround");
 }
 
 }  // namespace
