@@ -118,11 +118,17 @@ void PlayerSkillCtrlBase::OnGiftSuperPower() {
 }
 
 engine::Routine PlayerSkillCtrlBase::SuperPowerCountdown() {
+    ++superPowerRuns_;
     // Every running countdown takes from the same remaining time.
     while (onGiftSuperPowerWait > 0) {
         co_await engine::Wait(1.0f);
         onGiftSuperPowerWait -= 1;
     }
+    --superPowerRuns_;
+    EndSuperPower();
+}
+
+void PlayerSkillCtrlBase::EndSuperPower() {
     if (engine::SceneObject* aura = RowObject(GiftSkillType::超级强化)) aura->SetActive(false);
     fitLV = 0;
     fitPowerTotal = 0;
@@ -289,8 +295,15 @@ void PlayerSkillCtrlBase::EndLaser() {
 }
 
 void PlayerSkillCtrlBase::OnDisable() {
-    // A laser cut short with its hero must not leave the crosshair and camera locked.
+    // The skills' routines end with the hero: what they would have undone is undone now, so
+    // no laser keeps the crosshair and camera locked, no aura outlives its hero and attacks
+    // do not stay locked.
     if (laserRunning_) EndLaser();
+    if (superPowerRuns_ > 0) EndSuperPower();
+    if (dashRuns_ > 0) EndDash();
+    superPowerRuns_ = 0;
+    dashRuns_ = 0;
+    lockFit = false;
 }
 
 // --- dark hole ---
@@ -399,9 +412,15 @@ void PlayerSkillCtrlBase::OnWuDiBtnClick() {
 }
 
 engine::Routine PlayerSkillCtrlBase::DashRoutine() {
+    ++dashRuns_;
     SetAnimSpeed(kDashAnimSpeed);
     GameManager::Instance()->wuDiTime = true;
     co_await engine::Wait(kDashTime);
+    --dashRuns_;
+    EndDash();
+}
+
+void PlayerSkillCtrlBase::EndDash() {
     GameManager::Instance()->wuDiTime = false;
     SetAnimSpeed(1.0f);
 }

@@ -157,6 +157,8 @@ class PlayerSkillCtrlBase : public engine::Component {
     engine::SceneObject* SpawnEffect(const GiftSkillInfo& row, engine::Transform* parent);
     bool LaunchBall(bool timed);
     void EndLaser();
+    void EndSuperPower();
+    void EndDash();
     engine::SceneObject* RowObject(GiftSkillType type) const;
     void SetBeam(bool on);
 
@@ -173,6 +175,8 @@ class PlayerSkillCtrlBase : public engine::Component {
     engine::Handle<engine::Animator> anim_;  // the model's animator beside it
     bool ballLaunched_ = false;              // the ball of this use has left already
     bool laserRunning_ = false;              // the super laser's routine holds its flags
+    int superPowerRuns_ = 0;                 // super power countdowns running
+    int dashRuns_ = 0;                       // dash routines running
     engine::Handle<engine::SceneObject> laserSound_;
     engine::Handle<engine::SceneObject> laserMarker_;
     SkillTargets::Scratch scratch_;  // reused by the target searches

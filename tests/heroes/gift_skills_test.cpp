@@ -394,4 +394,24 @@ TEST_F(GiftSkills, TheModularBrutesSkillButtonsReachTheSkillController) {
     EXPECT_EQ(animator->CurrentStateName(1), "FitGround");
 }
 
+TEST_F(GiftSkills, AHeroSwitchedOffMidSkillLeavesNoFlagsBehind) {
+    skills->OnGiftSuperPower();
+    skills->OnWuDiBtnClick();
+    skills->InitSuperLayzerSkill();
+    Seconds(1.0f);
+    ASSERT_TRUE(Manager().IsLayzer());
+    hero->SetActive(false);
+    Frames();
+    EXPECT_FALSE(Manager().IsLayzer());
+    EXPECT_FALSE(Manager().lockSecoundUI);
+    EXPECT_FALSE(Manager().wuDiTime);
+    EXPECT_FALSE(skills->lockFit);
+    EXPECT_EQ(skills->fitLV, 0);
+    EXPECT_EQ(Speed(), 1.0f);
+    hero->SetActive(true);
+    skills->InitSuperLayzerSkill();  // usable again
+    Seconds(0.5f);
+    EXPECT_TRUE(Manager().IsLayzer());
+}
+
 }  // namespace
