@@ -177,7 +177,10 @@ void PlayerSkillCtrlBase::OnGiftAirburstBomb() {
 
 engine::Routine PlayerSkillCtrlBase::TimedLaunch() {
     co_await engine::Wait(kBallLaunchDelay);
-    LaunchBall(true);
+    if (LaunchBall(true) || ballLaunched_) co_return;
+    // No ball to launch (it burst, or its template does not load): attacks unlock all the same.
+    co_await engine::Wait(kBallUnlockDelay);
+    lockFit = false;
 }
 
 engine::Routine PlayerSkillCtrlBase::UnlockFitAfter(float seconds) {

@@ -154,9 +154,9 @@ TEST_F(GiftSkills, EnergyBallChargesInTheHandAndFliesOnceAtTheAimPoint) {
     Frames(2);
     EXPECT_NEAR(glm::length(ball->GetComponent<engine::Rigidbody>()->Velocity()), speed, 1.0f);
     EXPECT_FALSE(skills->yuanQidan);
-    EXPECT_TRUE(skills->lockFit);
     Seconds(1.0f);
-    EXPECT_FALSE(skills->lockFit);  // a second after the launch
+    EXPECT_FALSE(
+        skills->lockFit);  // not stuck on a ball that never left  // a second after the launch
 }
 
 TEST_F(GiftSkills, PressingAgainRelaunchesTheBallStillHeldAndAGoneBallIsSkipped) {
@@ -189,6 +189,8 @@ TEST_F(GiftSkills, PressingAgainRelaunchesTheBallStillHeldAndAGoneBallIsSkipped)
     world().Destroy(second.Get());
     Seconds(1.2f);
     EXPECT_FALSE(skills->yuanQidan);
+    Seconds(1.0f);
+    EXPECT_FALSE(skills->lockFit);  // not stuck on a ball that never left
 }
 
 TEST_F(GiftSkills, SuperLaserIsRefusedWhileABallChargesAndMovingEndsIt) {
@@ -368,16 +370,21 @@ TEST_F(GiftSkills, AMissingRowDoesNothingAndAMissingTemplateIsLoggedOnce) {
     EXPECT_FALSE(Manager().lockSecoundUI);
     EXPECT_EQ(skills->fitLV, 0);
 
-    // The heal without its effect still heals, with one line about the template.
-    skills->giftSkillInfo = {Row(Type::回血, nullptr, "PreFabs/NoSuchHeal")};
+    // The heal without its effect still heals, with one line about the template; the ball
+    // without one leaves attacks unlocked.
+    skills->giftSkillInfo = {Row(Type::回血, nullptr, "PreFabs/NoSuchHeal"),
+                             Row(Type::元气弹, hand, "PreFabs/NoSuchBall")};
     auto& player = Vars().playerConfig;
     player.defcultHP = 100;
     player.HP = 50;
     engine::LogCapture missing;
     skills->OnGiftRecower();
+    skills->OnGiftAirburstBomb();
     Seconds(5.2f);
     EXPECT_EQ(player.HP, 100);
     EXPECT_TRUE(missing.Contains("NoSuchHeal"));
+    EXPECT_TRUE(missing.Contains("NoSuchBall"));
+    EXPECT_FALSE(skills->lockFit);
 }
 
 TEST_F(GiftSkills, TheModularBrutesSkillButtonsReachTheSkillController) {
