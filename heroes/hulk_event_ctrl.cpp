@@ -9,6 +9,7 @@
 #include "heroes/brute_keys.h"
 #include "heroes/held_thing.h"
 #include "heroes/hold_game_object.h"
+#include "heroes/player_skill_ctrl_base.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -232,6 +233,22 @@ void HulkEventCtrl::Throw() {
                                                        glm::vec3(0.0f, kThrowUp, 0.0f));
 }
 
+void HulkEventCtrl::OnWuDiBtnClick() {
+    if (PlayerSkillCtrlBase* skills = skillCtrl.Get()) skills->OnWuDiBtnClick();
+}
+
+void HulkEventCtrl::OnLayZerClick() {
+    if (PlayerSkillCtrlBase* skills = skillCtrl.Get()) skills->OnLayZerClick();
+}
+
+void HulkEventCtrl::OnFitGroundClick() {
+    if (PlayerSkillCtrlBase* skills = skillCtrl.Get()) skills->OnFitGroundClick();
+}
+
+void HulkEventCtrl::OnDarkHoleClick() {
+    if (PlayerSkillCtrlBase* skills = skillCtrl.Get()) skills->InitDarkHole();
+}
+
 void HulkEventCtrl::Describe(engine::TypeBuilder<HulkEventCtrl>& t) {
     t.Name("HulkEventCtrl");
     t.Field("fitType", &HulkEventCtrl::fitType)
@@ -240,9 +257,14 @@ void HulkEventCtrl::Describe(engine::TypeBuilder<HulkEventCtrl>& t) {
         .Field("catchTargetPos", &HulkEventCtrl::catchTargetPos)
         .Field("catchTargetTime", &HulkEventCtrl::catchTargetTime)
         .Range(0, 10);
+    t.Sibling(&HulkEventCtrl::skillCtrl).Optional();
     t.Method("OnFitClick", &HulkEventCtrl::OnFitClick)
         .Method("OnCatchBtnClick", &HulkEventCtrl::OnCatchBtnClick)
         .Method("OnThrowBtnClick", &HulkEventCtrl::OnThrowBtnClick)
+        .Method("OnWuDiBtnClick", &HulkEventCtrl::OnWuDiBtnClick)
+        .Method("OnLayZerClick", &HulkEventCtrl::OnLayZerClick)
+        .Method("OnFitGroundClick", &HulkEventCtrl::OnFitGroundClick)
+        .Method("OnDarkHoleClick", &HulkEventCtrl::OnDarkHoleClick)
         .Method("OnDriveBtnClick", &HulkEventCtrl::OnDriveBtnClick)
         .Method("OnDriveExcitBtnClick", &HulkEventCtrl::OnDriveExcitBtnClick)
         .Method("OnFit", &HulkEventCtrl::OnFit)

@@ -14,6 +14,7 @@ class EnumBuilder;
 
 class HoldGameObject;
 class HulkAnimCtrl;
+class PlayerSkillCtrlBase;
 
 /// The modular brute's fights, on its animated model beside HulkAnimCtrl: presses of the
 /// attack button keep a one-second combo window open, the clips' hit frames strike the first
@@ -50,6 +51,8 @@ class HulkEventCtrl : public engine::Component {
     engine::Handle<engine::SceneObject> catchTargetPos;
     /// Seconds of the tween that settles a grabbed object in the hand.
     float catchTargetTime = 0.2f;
+    /// The skill controller beside it; the skill buttons relay to it.
+    engine::Handle<PlayerSkillCtrlBase> skillCtrl;
 
     /// Attack button.
     void OnFitClick();
@@ -57,6 +60,11 @@ class HulkEventCtrl : public engine::Component {
     void OnCatchBtnClick();
     /// Throw button.
     void OnThrowBtnClick();
+    /// Skill buttons: invincible dash, head laser, ground smash and dark hole.
+    void OnWuDiBtnClick();
+    void OnLayZerClick();
+    void OnFitGroundClick();
+    void OnDarkHoleClick();
     /// Driving buttons: the brute does not drive.
     void OnDriveBtnClick() {}
     void OnDriveExcitBtnClick() {}

@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "heroes/hero_motion.h"
 #include "heroes/move_rules.h"
+#include "heroes/player_skill_ctrl_base.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -87,6 +88,8 @@ void PlayerMove::OnJoystickMove(glm::vec2 input) {
         if (driving) HeroMotion::SetMechSpeed(0);
         return;
     }
+    // Moving cancels a running super laser.
+    if (manager->IsLayzer()) PlayerSkillCtrlBase::StopLaserOf(Object());
     if (camera_) {
         _cameraForward = camera_->Forward();
         _cameraRight = camera_->Right();

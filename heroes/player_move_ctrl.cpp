@@ -5,6 +5,7 @@
 #include "heroes/hero_motion.h"
 #include "heroes/hulk_event_ctrl.h"
 #include "heroes/move_rules.h"
+#include "heroes/player_skill_ctrl_base.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -105,8 +106,10 @@ void PlayerMoveCtrl::OnJoystickMove(glm::vec2 input) {
         ChangeAnim(0, 0);
         return;
     }
-    // Moving cancels a running super laser.
+    // Moving cancels a running super laser, the mech suit's too.
     manager->SetIsLayzer(false);
+    PlayerSkillCtrlBase::StopLaserOf(Object());
+    if (engine::SceneObject* suit = manager->IS.Get()) PlayerSkillCtrlBase::StopLaserOf(*suit);
     const bool driving = manager->Isdrive();
     if (step.level == 2) {
         ChangeAnim(2, step.dir);
@@ -185,7 +188,13 @@ void PlayerMoveCtrl::FallDown() {
             if (body) body->SetVelocity(glm::vec3(0.0f));
             fallDown = false;
             if (fallDownAnim) {
-                // Coming down from flight: the landing plays, and IsFire follows in 2 s.
+                // Coming down from flight: attacks lock, the landing smash and clip play,
+                // and IsFire follows in 2 s.
+                auto* skills = Object().GetComponentInChildren<PlayerSkillCtrlBase>();
+                if (skills) {
+                    skills->lockFit = true;
+                    hitGo = skills->FallDown();
+                }
                 fallDownAnim = false;
                 if (auto* iron = Object().GetComponentInChildren<IRONAnimCtrl>()) {
                     iron->SetAnim("JumpDown");
@@ -199,6 +208,9 @@ void PlayerMoveCtrl::FallDown() {
 void PlayerMoveCtrl::IsFire() {
     if (engine::SceneObject* effect = hitGo.Get()) {
         effect->Transform().SetPosition(Transform().Position());
+    }
+    if (auto* skills = Object().GetComponentInChildren<PlayerSkillCtrlBase>()) {
+        skills->lockFit = fallDown;
     }
 }
 

@@ -483,6 +483,7 @@ def characters(m):
          (1.3, "OnFitGroundExcit", None))
     clip(hk + "EnergyBall", "EnergyBall", (1.05, "ThrowYuanQiDan", None))
     clip(hk + "PowerUp", "PowerUp", (1.5, "GiftSuperPowerExcit", None))
+    clip(hk + "Laser", "Aim")  # the super laser's pose, held while "GiftSkill" is 3
     clip(hk + "Land", "Land", (0.12, "IsFire", None))
     controllers["Hulk"] = {
         "parameters": [P("Speed", "float"), P("MoveDir", "float"), P("IdleType", "float", 2),
@@ -500,7 +501,8 @@ def characters(m):
                         S("Punch", hk + "Punch"), S("Kick", hk + "Kick"),
                         S("HoldHit", hk + "HoldHit"), S("Pick", hk + "Pick"),
                         S("PickDown", hk + "PickDown"), S("EnergyBall", hk + "EnergyBall"),
-                        S("PowerUp", hk + "PowerUp"), S("Land", hk + "Land")],
+                        S("PowerUp", hk + "PowerUp"), S("Laser", hk + "Laser"),
+                        S("Land", hk + "Land")],
              "transitions": [
                  T("Idle", "Move", [C("Speed", "greater", 0.1)], 0.2),
                  T("Move", "Idle", [C("Speed", "less", 0.1)], 0.25),
@@ -517,7 +519,10 @@ def characters(m):
                  T("Any State", "PickDown", [C("PickDown")], 0.15),
                  T("PickDown", "Idle", [], 0.2, 0.95),
                  T("Any State", "Land", [C("JumpDown")], 0.05),
-                 T("Land", "Idle", [], 0.2, 0.9)] + gift_transitions("Idle")},
+                 T("Land", "Idle", [], 0.2, 0.9),
+                 T("Any State", "Laser", [C("GiftSkill", "equals", 3)], 0.15),
+                 T("Laser", "Idle", [C("GiftSkill", "notEqual", 3)], 0.25)]
+                + gift_transitions("Idle")},
             {"name": "Attack", "weight": 0,
              "states": [S("hulkidle", hk + "FightIdle"), S("Atk_1", hk + "Atk_1"),
                         S("Atk_2", hk + "Atk_2"), S("Atk_3", hk + "Atk_3"),

@@ -2,6 +2,7 @@
 // A core test world that reads the game's own assets (the heroes' animator controllers,
 // skins and materials) and knows the heroes' components.
 
+#include "app/register_game.h"
 #include "heroes/hero_components.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/controller.h"
@@ -23,6 +24,13 @@ class HitProbe : public engine::Component {
     static void Describe(engine::TypeBuilder<HitProbe>& t) {
         t.Name("HeroTest.HitProbe").Method("BeAttack", &HitProbe::BeAttack);
     }
+};
+
+/// Registers every component type of the game before the test world is made (list it as the
+/// first base): the world then loads the templates that nest effects, instead of remembering
+/// them as broken when the configuration names them.
+struct GameTypesFirst {
+    GameTypesFirst() { app::RegisterGameComponents(engine::Registry::Global()); }
 };
 
 class HeroTest : public coretest::CoreTest {

@@ -12,9 +12,8 @@
 
 namespace {
 
-class HeroSpawnTest : public herotest::HeroTest {
+class HeroSpawnTest : private herotest::GameTypesFirst, public herotest::HeroTest {
   protected:
-    HeroSpawnTest() { app::RegisterGameComponents(engine::Registry::Global()); }
     ~HeroSpawnTest() override { RunConfig::Get().hero = HeroKind::Brute; }
 
     engine::SceneObject* Spawn(HeroKind kind, engine::ui::Joystick* stick = nullptr) {

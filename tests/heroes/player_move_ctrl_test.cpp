@@ -9,6 +9,7 @@
 #include "app/frame_driver.h"
 #include "core/game_manager.h"
 #include "heroes/anim_ctrl.h"
+#include "heroes/player_skill_ctrl_base.h"
 #include "platform/input/input.hpp"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
@@ -265,6 +266,47 @@ TEST_F(HeroOnFoot, ACollapsibleBuildingInTheHerosTriggerIsPassedToItsParent) {
     }
     Frames(3);
     EXPECT_EQ(probe->entered, std::vector<std::string>{"BuildingCanDestoryBlock"});
+}
+
+}  // namespace
+
+namespace {
+
+// The hero with its skill controller, whose ground-smash row makes the landing smash.
+class LandingHero : private herotest::GameTypesFirst, public HeroOnFoot {
+  protected:
+    LandingHero() {
+        MakeHero({0, 2, 0});
+        skills = animator->Object().AddComponent<PlayerSkillCtrlBase>();
+        PlayerSkillCtrlBase::GiftSkillInfo smash;
+        smash.skillType = GiftSkillType::捶地板;
+        smash.skillTemplate = engine::TemplateRef("PreFabs/FX_GroundSmash");
+        skills->giftSkillInfo = {smash};
+        Frames();
+    }
+    PlayerSkillCtrlBase* skills = nullptr;
+};
+
+TEST_F(LandingHero, ComingDownFromFlightSmashesTheGroundAndLocksAttacksTwoSeconds) {
+    move->isFly = true;
+    Frames(2);
+    move->isFly = false;
+    Frames(3);
+    EXPECT_TRUE(skills->lockFit);
+    ASSERT_TRUE(move->hitGo);
+    EXPECT_EQ(move->hitGo->Name(), "FX_GroundSmash");
+    EXPECT_EQ(move->hitGo->Transform().Parent(), nullptr);
+    Frames(110);
+    EXPECT_TRUE(skills->lockFit);
+    Frames(15);
+    EXPECT_FALSE(skills->lockFit) << "standing again: attacks unlock";
+}
+
+TEST_F(LandingHero, MovingEndsTheSuperLaser) {
+    skills->layzerTime = 7;
+    Push({0, 1}, 1);
+    EXPECT_EQ(skills->layzerTime, 0.0f);
+    EXPECT_FALSE(manager->IsLayzer());
 }
 
 }  // namespace
