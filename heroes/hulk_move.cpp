@@ -19,6 +19,9 @@ using BaseMonoManager::GameManager;
 
 // The upper-body layer that plays the combo, the pick-up and the throw.
 constexpr int kFightLayer = 1;
+// The upper-body layer whose "IdleType" 1 holds the arms over the head.
+constexpr int kStanceLayer = 2;
+constexpr float kHoldingStance = 1.0f;
 // Combo clips start past their wind-up.
 constexpr float kComboStart = 0.2f;
 constexpr float kCarReach = 3.6f;
@@ -67,6 +70,7 @@ void HulkMove::Update() {
             OnJoystickMove(*report);
         }
     }
+    HoldStance();
     const BruteKeys::Presses presses = BruteKeys::Read(GetWorld());
     if (presses.attack) OnHulkFitBtnDown();
     if (presses.grab) {
@@ -80,6 +84,16 @@ void HulkMove::Update() {
 
 void HulkMove::OnJoystickMove(glm::vec2 input) {
     if (!lockMove) isIdle = input == glm::vec2(0.0f);
+}
+
+void HulkMove::HoldStance() {
+    engine::Animator* anim = Anim();
+    if (!anim) return;
+    // What is held rides over the head, walking or standing; the fight layer's clips (the
+    // pick-up, the throw, the swings) keep the arms while they play.
+    const bool overhead = Held() && anim->GetLayerWeight(kFightLayer) == 0.0f;
+    if (overhead) anim->SetFloat("IdleType", kHoldingStance);
+    anim->SetLayerWeight(kStanceLayer, overhead ? 1.0f : 0.0f);
 }
 
 engine::Animator* HulkMove::Anim() const {
@@ -223,7 +237,7 @@ void HulkMove::ThrowThingEnd() {
 
 void HulkMove::ThrowHeld(engine::SceneObject& thing) {
     const glm::vec3 force = Transform().Forward() * kThrowForward + glm::vec3(0.0f, kThrowUp, 0.0f);
-    HeldThing::Throw(thing, force, kThrownLifetime);
+    HeldThing::Throw(thing, Object(), force, kThrownLifetime);
     if (PaoTong == &thing) PaoTong = nullptr;
 }
 

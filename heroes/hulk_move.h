@@ -76,6 +76,8 @@ class HulkMove : public engine::Component {
     void OnJoystickMove(glm::vec2 input);
     void SetLockMove(bool locked);
     void ResetCombo();
+    // Arms over the head while an object is held and no fight clip plays.
+    void HoldStance();
     // Hits `target` with `damage` when it is within `reach`, with the hit or miss sound.
     void Strike(engine::SceneObject* target, float reach, int damage);
     void ThrowHeld(engine::SceneObject& thing);
