@@ -32,6 +32,8 @@ constexpr float kGrabReach = 3.0f;
 constexpr float kThrownLifetime = 2.0f;
 constexpr float kThrowForward = 1000.0f;
 constexpr float kThrowUp = 200.0f;
+// A thrown object leaves this far ahead of where it was held.
+constexpr float kThrowLead = 1.0f;
 
 // Damage of the hit frame `index`: three normal stages, three holding stages.
 int StageDamage(int index) {
@@ -220,6 +222,12 @@ void HulkMove::OnThrowThing() {
     anim->SetLayerWeight(kFightLayer, 1);
     SetLockMove(true);
     anim->Play("Throw", kFightLayer, 0);
+    // Where it rides over his head now is where it leaves from: the swing would tip it over
+    // and bring it down to his feet.
+    const glm::quat facing = glm::inverse(Transform().Rotation());
+    const engine::Transform& held = Held()->Transform();
+    throwFrom_ = facing * (held.Position() - Transform().Position());
+    throwTurn_ = facing * held.Rotation();
 }
 
 void HulkMove::ThrowThing() {
@@ -236,6 +244,10 @@ void HulkMove::ThrowThingEnd() {
 }
 
 void HulkMove::ThrowHeld(engine::SceneObject& thing) {
+    const glm::quat facing = Transform().Rotation();
+    thing.Transform().SetPosition(Transform().Position() + facing * throwFrom_ +
+                                  Transform().Forward() * kThrowLead);
+    thing.Transform().SetRotation(facing * throwTurn_);
     const glm::vec3 force = Transform().Forward() * kThrowForward + glm::vec3(0.0f, kThrowUp, 0.0f);
     HeldThing::Throw(thing, Object(), force, kThrownLifetime);
     if (PaoTong == &thing) PaoTong = nullptr;

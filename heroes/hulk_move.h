@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
@@ -83,5 +85,7 @@ class HulkMove : public engine::Component {
     void ThrowHeld(engine::SceneObject& thing);
 
     int subscription_ = 0;
-    std::vector<ArticalTag*> scratch_;  // reused by the grab's search
+    glm::vec3 throwFrom_{0.0f};  // the held object's place and turn over the head, in the
+    glm::quat throwTurn_{1.0f, 0.0f, 0.0f, 0.0f};  // hero's space, kept at the throw press
+    std::vector<ArticalTag*> scratch_;             // reused by the grab's search
 };

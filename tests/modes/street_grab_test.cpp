@@ -4,9 +4,12 @@
 
 #include "app/register_game.h"
 #include "enemies/artical_tag.h"
+#include "heroes/anim_ctrl.h"
 #include "heroes/held_thing.h"
+#include "heroes/hulk_event_ctrl.h"
 #include "heroes/hulk_move.h"
 #include "heroes/player_move.h"
+#include "heroes/player_move_ctrl.h"
 #include "heroes/player_skill_ctrl_base.h"
 #include "modes/city/city_builder.h"
 #include "modes/city/city_layout.h"
@@ -19,6 +22,14 @@
 #include "tests/heroes/brute_fixture.h"
 
 namespace {
+
+// A traffic car from its template, side on to a hero at the origin, `ahead` units in front.
+engine::SceneObject* SideOnCar(engine::World& world, float ahead) {
+    std::string error;
+    EXPECT_TRUE(world.LoadTemplate("PreFabs/Traffic/Car_Saloon", &error)) << error;
+    return world.Instantiate("PreFabs/Traffic/Car_Saloon", glm::vec3(0, 0, ahead),
+                             glm::quat(glm::radians(glm::vec3(0, 90, 0))));
+}
 
 class StreetGrab : public brutetest::BruteScene {
   protected:
@@ -33,13 +44,8 @@ class StreetGrab : public brutetest::BruteScene {
         Frames();
     }
 
-    // A traffic car from its template, side on to the hero, `ahead` units in front of him.
     engine::SceneObject* TrafficCarAt(float ahead) {
-        std::string error;
-        EXPECT_TRUE(world().LoadTemplate("PreFabs/Traffic/Car_Saloon", &error)) << error;
-        engine::SceneObject* car =
-            world().Instantiate("PreFabs/Traffic/Car_Saloon", glm::vec3(0, 0, ahead),
-                                glm::quat(glm::radians(glm::vec3(0, 90, 0))));
+        engine::SceneObject* car = SideOnCar(world(), ahead);
         Frames();
         return car;
     }
@@ -80,7 +86,10 @@ TEST_F(StreetGrab, AHeldCarStopsDrivingStaysInHandAndWrecksOnTheSoldierItStrikes
     EXPECT_EQ(hulk->Held(), car);
     EXPECT_TRUE(Manager().carList.empty());
 
-    herotest::HitProbe* soldier = SolidEnemy({0, 1, 3});
+    herotest::HitProbe* soldier = SolidEnemy({0, 2, 8});
+    auto* body = soldier->Object().GetComponent<engine::BoxCollider>();
+    body->size = {4, 4, 1};  // tall enough to meet the car, whatever its arc
+    engine::PhysicsWorld::Of(world()).Add(*body);
     hulk->OnThrowThing();
     Seconds(1.2f);
     ASSERT_TRUE(thrown);
@@ -164,6 +173,61 @@ TEST_F(PoleGrab, TheLampPostLeavesItsBatchIntoTheHandAndNothingInReachDoesNothin
         EXPECT_FALSE(batches.IsBatched(*r)) << r->Object().Name() << " is out of its batch";
         EXPECT_TRUE(r->Enabled()) << r->Object().Name() << " draws in the hand";
     }
+}
+
+// The modular brute: HulkEventCtrl beside HulkAnimCtrl and the grab sensor on "CatchCube".
+class ModularStreetGrab : public brutetest::BruteScene {
+  protected:
+    ModularStreetGrab() {
+        app::RegisterGameComponents(engine::Registry::Global());
+        engine::SceneObject* hero = MakeHeroRoot();
+        hero->AddComponent<PlayerMoveCtrl>();
+        engine::Animator* rig = AnimatedRig("Model", "Hulk");
+        rig->Object().Transform().SetParent(&hero->Transform(), false);
+        rig->Object().AddComponent<HulkAnimCtrl>();
+        ctrl = rig->Object().AddComponent<HulkEventCtrl>();
+        MakeCatchCube(*hero);
+        Frames();
+    }
+
+    // A traffic car in the sensor, registered, then picked up.
+    engine::SceneObject* PickedUpCar() {
+        engine::SceneObject* car = SideOnCar(world(), 2.2f);
+        Seconds(0.6f);
+        ctrl->OnCatchBtnClick();
+        Seconds(1.2f);
+        return car;
+    }
+
+    HulkEventCtrl* ctrl = nullptr;
+};
+
+TEST_F(ModularStreetGrab, ACarInTheSensorIsHeldWithoutDrivingThrownAndGone) {
+    engine::SceneObject* car = PickedUpCar();
+    ASSERT_EQ(ctrl->Held(), car);
+    EXPECT_FALSE(car->GetComponent<TrafficCar>()->Enabled());
+    EXPECT_TRUE(Manager().carList.empty());
+    engine::Handle<engine::SceneObject> thrown = car;
+    Seconds(6.0f);
+    ASSERT_TRUE(thrown) << "a car in the hand never despawns";
+
+    ctrl->OnThrowBtnClick();
+    Seconds(0.8f);
+    EXPECT_EQ(ctrl->Held(), nullptr);
+    Seconds(2.0f);
+    EXPECT_FALSE(thrown) << "gone 1.2 s after it settled";
+}
+
+TEST_F(ModularStreetGrab, AHeldCarDestroyedByOtherDamageLeavesAThrowThatDoesNothing) {
+    engine::SceneObject* car = PickedUpCar();
+    ASSERT_EQ(ctrl->Held(), car);
+    world().Destroy(car);
+    Frames();
+    EXPECT_EQ(ctrl->Held(), nullptr);
+    ctrl->OnThrowBtnClick();
+    Seconds(1.0f);
+    EXPECT_EQ(ctrl->fitType, HulkEventCtrl::FitType::出拳)
+        << "the throw played with nothing to throw";
 }
 
 }  // namespace
