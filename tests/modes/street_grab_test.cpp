@@ -173,6 +173,15 @@ TEST_F(PoleGrab, TheLampPostLeavesItsBatchIntoTheHandAndNothingInReachDoesNothin
         EXPECT_FALSE(batches.IsBatched(*r)) << r->Object().Name() << " is out of its batch";
         EXPECT_TRUE(r->Enabled()) << r->Object().Name() << " draws in the hand";
     }
+
+    engine::Handle<engine::SceneObject> thrown = lamp;
+    hulk->OnThrowThing();
+    Seconds(1.0f);
+    ASSERT_TRUE(thrown);
+    EXPECT_GT(glm::distance(lamp->Transform().Position(), hero->Transform().Position()), 4.0f)
+        << "the torn-out pole flies";
+    Seconds(1.5f);
+    EXPECT_FALSE(thrown);
 }
 
 // The modular brute: HulkEventCtrl beside HulkAnimCtrl and the grab sensor on "CatchCube".
