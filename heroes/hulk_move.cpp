@@ -94,6 +94,8 @@ void HulkMove::HoldStance() {
     // What is held rides over the head, walking or standing; the fight layer's clips (the
     // pick-up, the throw, the swings) keep the arms while they play.
     const bool overhead = Held() && anim->GetLayerWeight(kFightLayer) == 0.0f;
+    if (overhead == overhead_) return;  // the layer is left alone while nothing changes
+    overhead_ = overhead;
     if (overhead) anim->SetFloat("IdleType", kHoldingStance);
     anim->SetLayerWeight(kStanceLayer, overhead ? 1.0f : 0.0f);
 }

@@ -85,6 +85,7 @@ class HulkMove : public engine::Component {
     void ThrowHeld(engine::SceneObject& thing);
 
     int subscription_ = 0;
+    bool overhead_ = false;      // the stance layer holds the arms over the head
     glm::vec3 throwFrom_{0.0f};  // the held object's place and turn over the head, in the
     glm::quat throwTurn_{1.0f, 0.0f, 0.0f, 0.0f};  // hero's space, kept at the throw press
     std::vector<ArticalTag*> scratch_;             // reused by the grab's search
