@@ -228,8 +228,8 @@ void HulkMove::OnThrowThing() {
     // and bring it down to his feet.
     const glm::quat facing = glm::inverse(Transform().Rotation());
     const engine::Transform& held = Held()->Transform();
-    throwFrom_ = facing * (held.Position() - Transform().Position());
-    throwTurn_ = facing * held.Rotation();
+    throwPose_.emplace(facing * (held.Position() - Transform().Position()),
+                       facing * held.Rotation());
 }
 
 void HulkMove::ThrowThing() {
@@ -246,10 +246,13 @@ void HulkMove::ThrowThingEnd() {
 }
 
 void HulkMove::ThrowHeld(engine::SceneObject& thing) {
-    const glm::quat facing = Transform().Rotation();
-    thing.Transform().SetPosition(Transform().Position() + facing * throwFrom_ +
-                                  Transform().Forward() * kThrowLead);
-    thing.Transform().SetRotation(facing * throwTurn_);
+    if (throwPose_) {
+        const glm::quat facing = Transform().Rotation();
+        thing.Transform().SetPosition(Transform().Position() + facing * throwPose_->first +
+                                      Transform().Forward() * kThrowLead);
+        thing.Transform().SetRotation(facing * throwPose_->second);
+        throwPose_.reset();
+    }
     const glm::vec3 force = Transform().Forward() * kThrowForward + glm::vec3(0.0f, kThrowUp, 0.0f);
     HeldThing::Throw(thing, Object(), force, kThrownLifetime);
     if (PaoTong == &thing) PaoTong = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -85,8 +87,8 @@ class HulkMove : public engine::Component {
     void ThrowHeld(engine::SceneObject& thing);
 
     int subscription_ = 0;
-    bool overhead_ = false;      // the stance layer holds the arms over the head
-    glm::vec3 throwFrom_{0.0f};  // the held object's place and turn over the head, in the
-    glm::quat throwTurn_{1.0f, 0.0f, 0.0f, 0.0f};  // hero's space, kept at the throw press
-    std::vector<ArticalTag*> scratch_;             // reused by the grab's search
+    bool overhead_ = false;  // the stance layer holds the arms over the head
+    // Where the held object rode over the head at the throw press, in the hero's space.
+    std::optional<std::pair<glm::vec3, glm::quat>> throwPose_;
+    std::vector<ArticalTag*> scratch_;  // reused by the grab's search
 };

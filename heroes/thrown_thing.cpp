@@ -20,9 +20,10 @@ void ThrownThing::PassThrough(engine::SceneObject& thrower) {
 void ThrownThing::OnDestroy() {
     // The pairs are kept by collider slot: a collider made later in the same slot must not
     // inherit them.
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(GetWorld());
-    for (auto& [a, b] : pairs_) {
-        if (a && b) physics.IgnoreCollision(*a, *b, false);
+    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Find(GetWorld())) {
+        for (auto& [a, b] : pairs_) {
+            if (a && b) physics->IgnoreCollision(*a, *b, false);
+        }
     }
     pairs_.clear();
 }
