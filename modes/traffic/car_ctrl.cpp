@@ -111,6 +111,7 @@ void CarCtrl::BeHeld(bool held) {
     if (!held) return;
     caught_ = true;
     pushPending_ = false;  // a wreck's push has no body to move in the hand
+    shake_.Kill();         // it would shake the car back to where it stood, in hand space
     if (driver_) driver_->SetEnabled(false);
     if (agent_) {
         agent_->speed = 0.0f;
@@ -201,7 +202,7 @@ void CarCtrl::BeAttack(int damage) {
         shake.vibrato = 10;
         shake.randomness = 90.0f;
         shake.fadeOut = true;
-        engine::Tween::ShakePosition(Object(), 0.1f, shake);
+        shake_ = engine::Tween::ShakePosition(Object(), 0.1f, shake);
     }
     HP -= damage;
     ShowDamage(static_cast<float>(HP) / static_cast<float>(defcultHP));

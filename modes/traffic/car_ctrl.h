@@ -4,6 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/tween/tween.h"
 
 class ArticalTag;
 class BornEnemyGroup;
@@ -82,6 +83,7 @@ class CarCtrl : public engine::Component {
     std::vector<engine::Handle<engine::Renderer>> renderers_;
     bool sawRenderer_ = false;  // some renderer below was visible at the last check
     bool pushPending_ = false;  // destroyed: the death push goes at the next fixed step
+    engine::Tween shake_;       // the shake of the last hit
     bool held_ = false;         // in a hand now
     bool caught_ = false;       // picked up once: it no longer drives nor counts as traffic
 };

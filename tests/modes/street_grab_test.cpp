@@ -102,11 +102,14 @@ TEST_F(StreetGrab, AHeldCarStopsDrivingStaysInHandAndWrecksOnTheSoldierItStrikes
     EXPECT_FALSE(thrown) << "removed 2 s after the throw";
 }
 
-TEST_F(StreetGrab, ACarPickedUpAtOnceNeverJoinsTheTraffic) {
+TEST_F(StreetGrab, ACarPickedUpAtOnceNeverJoinsTheTrafficNorShakesOutOfTheHand) {
     engine::SceneObject* car = TrafficCarAt(2.5f);
+    car->SendMessage("BeAttack", 10);
+    Frames();  // its shake has started from where it stands
     HeldThing::Hold(*car, *hulk->hulkHaveTransPos.Get(), glm::vec3(0.0f));
-    Seconds(1.0f);  // past the delayed registration
+    Seconds(1.0f);  // past the delayed registration and the shake
     EXPECT_TRUE(Manager().carList.empty());
+    EXPECT_LT(glm::length(car->Transform().LocalPosition()), 0.01f) << "it stays in the hand";
 }
 
 TEST_F(StreetGrab, AHeldCarWreckedOrDestroyedByOtherDamageBreaksNothing) {
