@@ -2,12 +2,15 @@
 
 #include "core/game_manager.h"
 #include "enemies/artical_tag.h"
+#include "heroes/thrown_thing.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/human_bone.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/batch_lift.h"
+#include "platform/render/components/mesh_renderer.h"
 
 namespace HeldThing {
 
@@ -24,9 +27,21 @@ void SetPhysics(engine::SceneObject& thing, bool on) {
     if (body && !on) body->SetEnabled(false);
 }
 
+// A still prop starts to move: it stops counting as still geometry first, so that the parts
+// taken out of their batches draw as moving renderers.
+void Unbatch(engine::SceneObject& thing) {
+    if (!thing.IsStatic()) return;
+    thing.SetStatic(false, true);
+    std::vector<engine::MeshRenderer*> renderers;
+    thing.GetComponentsInChildren(renderers, true);
+    engine::BatchLift& batches = engine::BatchLift::Of(thing.GetWorld());
+    for (engine::MeshRenderer* r : renderers) batches.Lift(*r);
+}
+
 }  // namespace
 
 void Hold(engine::SceneObject& thing, engine::SceneObject& hand, const glm::vec3& localPos) {
+    Unbatch(thing);
     SetPhysics(thing, false);
     thing.Transform().SetParent(&hand.Transform(), false);
     thing.Transform().SetLocalPosition(localPos);
@@ -38,6 +53,7 @@ void Hold(engine::SceneObject& thing, engine::SceneObject& hand, const glm::vec3
     auto* manager = BaseMonoManager::GameManager::Instance();
     manager->RemoveEnemy(&thing);
     manager->RemoveCar(&thing);
+    thing.SendMessage("BeHeld", true);
 }
 
 void Release(engine::SceneObject& thing) {
@@ -48,11 +64,17 @@ void Release(engine::SceneObject& thing) {
     body->useGravity = true;
     body->constraints = 0;
     SetPhysics(thing, true);
+    thing.SendMessage("BeHeld", false);
 }
 
-void Throw(engine::SceneObject& thing, const glm::vec3& force, float lifetime) {
+void Throw(engine::SceneObject& thing, engine::SceneObject& thrower, const glm::vec3& force,
+           float lifetime) {
     Release(thing);
-    thing.GetComponent<engine::Rigidbody>()->AddForce(force);
+    auto* thrown = thing.GetComponent<ThrownThing>();
+    if (!thrown) thrown = thing.AddComponent<ThrownThing>();
+    thrown->PassThrough(thrower);
+    // The push is tuned for a light prop; heavy things would barely leave the hand.
+    thing.GetComponent<engine::Rigidbody>()->AddForce(force, engine::ForceMode::Acceleration);
     if (auto* tag = thing.GetComponent<ArticalTag>()) tag->isFit = true;
     thing.GetWorld().Destroy(&thing, lifetime);
 }

@@ -17,14 +17,18 @@ namespace HeldThing {
 
 /// Parents `thing` to `hand` at the local pose its ArticalTag gives (position `localPos`),
 /// switches its colliders and body off so it rides the hand, clears its isGrabable and takes
-/// it out of the enemy and car registries (a held car is no longer a target).
+/// it out of the enemy and car registries (a held car is no longer a target). A still prop
+/// (a street pole drawn by the city's batches) leaves its batches and draws on its own. The
+/// object is told "BeHeld" true, so that what drives it (a traffic car) lets go.
 void Hold(engine::SceneObject& thing, engine::SceneObject& hand, const glm::vec3& localPos);
 /// Detaches `thing` at its world pose and gives it a simulated body (added when it has none)
-/// with its colliders on again and every constraint freed; returns nothing when gone.
+/// with its colliders on again and every constraint freed; tells it "BeHeld" false.
 void Release(engine::SceneObject& thing);
-/// Release plus the push `force` (one fixed step), marked flying so that it hurts what it
-/// hits, and destroyed `lifetime` seconds later.
-void Throw(engine::SceneObject& thing, const glm::vec3& force, float lifetime);
+/// Release plus the push `force` (one fixed step, as on a body of unit mass: a car flies as
+/// far as a pole), marked flying so that it hurts what it hits, passing through `thrower`,
+/// and destroyed `lifetime` seconds later.
+void Throw(engine::SceneObject& thing, engine::SceneObject& thrower, const glm::vec3& force,
+           float lifetime);
 /// The nearest object within `reach` of `from` whose ArticalTag is grabbable, leaving out
 /// `self` and what lies below it; null when none. `scratch` is reused between calls.
 engine::SceneObject* NearestGrabbable(engine::World& world, const engine::SceneObject& self,

@@ -14,6 +14,7 @@
 #include "heroes/player_skill_ctrl_base.h"
 #include "heroes/projectile_mover_player.h"
 #include "heroes/random_appearance.h"
+#include "heroes/thrown_thing.h"
 
 void RegisterHeroComponents(engine::Registry& registry) {
     registry.Register<HulkAnimCtrl>();
@@ -38,4 +39,6 @@ void RegisterHeroComponents(engine::Registry& registry) {
     registry.Register<PlayerSkillCtrlBase>();
     registry.Register<HulkEventCtrl>();
     registry.Register<HoldGameObject>();
+    // What the brute throws passes through him.
+    registry.Register<ThrownThing>();
 }

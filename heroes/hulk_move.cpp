@@ -19,6 +19,9 @@ using BaseMonoManager::GameManager;
 
 // The upper-body layer that plays the combo, the pick-up and the throw.
 constexpr int kFightLayer = 1;
+// The upper-body layer whose "IdleType" 1 holds the arms over the head.
+constexpr int kStanceLayer = 2;
+constexpr float kHoldingStance = 1.0f;
 // Combo clips start past their wind-up.
 constexpr float kComboStart = 0.2f;
 constexpr float kCarReach = 3.6f;
@@ -29,6 +32,8 @@ constexpr float kGrabReach = 3.0f;
 constexpr float kThrownLifetime = 2.0f;
 constexpr float kThrowForward = 1000.0f;
 constexpr float kThrowUp = 200.0f;
+// A thrown object leaves this far ahead of where it was held.
+constexpr float kThrowLead = 1.0f;
 
 // Damage of the hit frame `index`: three normal stages, three holding stages.
 int StageDamage(int index) {
@@ -67,6 +72,7 @@ void HulkMove::Update() {
             OnJoystickMove(*report);
         }
     }
+    HoldStance();
     const BruteKeys::Presses presses = BruteKeys::Read(GetWorld());
     if (presses.attack) OnHulkFitBtnDown();
     if (presses.grab) {
@@ -80,6 +86,18 @@ void HulkMove::Update() {
 
 void HulkMove::OnJoystickMove(glm::vec2 input) {
     if (!lockMove) isIdle = input == glm::vec2(0.0f);
+}
+
+void HulkMove::HoldStance() {
+    engine::Animator* anim = Anim();
+    if (!anim) return;
+    // What is held rides over the head, walking or standing; the fight layer's clips (the
+    // pick-up, the throw, the swings) keep the arms while they play.
+    const bool overhead = Held() && anim->GetLayerWeight(kFightLayer) == 0.0f;
+    if (overhead == overhead_) return;  // the layer is left alone while nothing changes
+    overhead_ = overhead;
+    if (overhead) anim->SetFloat("IdleType", kHoldingStance);
+    anim->SetLayerWeight(kStanceLayer, overhead ? 1.0f : 0.0f);
 }
 
 engine::Animator* HulkMove::Anim() const {
@@ -206,6 +224,12 @@ void HulkMove::OnThrowThing() {
     anim->SetLayerWeight(kFightLayer, 1);
     SetLockMove(true);
     anim->Play("Throw", kFightLayer, 0);
+    // Where it rides over his head now is where it leaves from: the swing would tip it over
+    // and bring it down to his feet.
+    const glm::quat facing = glm::inverse(Transform().Rotation());
+    const engine::Transform& held = Held()->Transform();
+    throwPose_.emplace(facing * (held.Position() - Transform().Position()),
+                       facing * held.Rotation());
 }
 
 void HulkMove::ThrowThing() {
@@ -222,8 +246,15 @@ void HulkMove::ThrowThingEnd() {
 }
 
 void HulkMove::ThrowHeld(engine::SceneObject& thing) {
+    if (throwPose_) {
+        const glm::quat facing = Transform().Rotation();
+        thing.Transform().SetPosition(Transform().Position() + facing * throwPose_->first +
+                                      Transform().Forward() * kThrowLead);
+        thing.Transform().SetRotation(facing * throwPose_->second);
+        throwPose_.reset();
+    }
     const glm::vec3 force = Transform().Forward() * kThrowForward + glm::vec3(0.0f, kThrowUp, 0.0f);
-    HeldThing::Throw(thing, force, kThrownLifetime);
+    HeldThing::Throw(thing, Object(), force, kThrownLifetime);
     if (PaoTong == &thing) PaoTong = nullptr;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
@@ -76,10 +80,15 @@ class HulkMove : public engine::Component {
     void OnJoystickMove(glm::vec2 input);
     void SetLockMove(bool locked);
     void ResetCombo();
+    // Arms over the head while an object is held and no fight clip plays.
+    void HoldStance();
     // Hits `target` with `damage` when it is within `reach`, with the hit or miss sound.
     void Strike(engine::SceneObject* target, float reach, int damage);
     void ThrowHeld(engine::SceneObject& thing);
 
     int subscription_ = 0;
+    bool overhead_ = false;  // the stance layer holds the arms over the head
+    // Where the held object rode over the head at the throw press, in the hero's space.
+    std::optional<std::pair<glm::vec3, glm::quat>> throwPose_;
     std::vector<ArticalTag*> scratch_;  // reused by the grab's search
 };

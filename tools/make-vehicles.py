@@ -777,9 +777,19 @@ def box_collider(center, size, trigger=False):
     return {"type": "BoxCollider", "fields": fields}
 
 
-def artical_tag(kind, aim_height):
-    """The marker the HUD, weapons and damage read (its health is mirrored by the logic)."""
-    return {"type": "ArticalTag", "fields": {"enemyType": kind, "PosUIOff": [0, aim_height, 0]}}
+def artical_tag(kind, aim_height, grip=None):
+    """The marker the HUD, weapons and damage read (its health is mirrored by the logic); with
+    `grip`, the brute may pick the vehicle up and hold it so."""
+    fields = {"enemyType": kind, "PosUIOff": [0, aim_height, 0]}
+    if grip:
+        fields.update({"isGrabable": True, "articalType": "电线杆"}, **grip)
+    return {"type": "ArticalTag", "fields": fields}
+
+
+# How a traffic car sits in the brute's right hand while he holds it up: upright over his
+# head, across his shoulders (the hand's axes in that pose are the body's turned over).
+CAR_GRIP = {"catchPosOff": [-0.41, 0.14, 0], "catchRotateOff": [4.5, 92, -165.4],
+            "catchScaleOff": [0.8, 0.8, 0.8]}
 
 
 def wheel_roll(ids, radius):
@@ -834,7 +844,7 @@ def car_templates(folder, model, nodes, mesh_index):
         engine_sound("Sounds/Engine_Car", 0.04),
     ]
     components = [box_collider((0, height / 2 + 0.05, 0), (W, height - 0.1, L)),
-                  artical_tag("普通敌人", height * 0.7), wheel_roll(ids, s["wheel"])]
+                  artical_tag("普通敌人", height * 0.7, CAR_GRIP), wheel_roll(ids, s["wheel"])]
     bodies = {name: i for name, i in ids.items() if name.startswith("Body_")}
     if len(bodies) > 1:
         sets = [{"name": b[len("Body_"):], "_model": [i]} for b, i in bodies.items()]

@@ -121,6 +121,8 @@ class PropBuilder {
     void Bench(engine::SceneObject& o);
     void Car(engine::SceneObject& o, int variant);
     void Fountain(engine::SceneObject& o, int variant);
+    /// Lets the brute tear the pole `o` out (ArticalTag 电线杆 with the plan's grip).
+    void Grabbable(engine::SceneObject& o);
     engine::SceneObject& Shape(engine::SceneObject& o, const char* name,
                                const engine::PrimitiveShape& shape, PropColour colour, glm::vec3 at,
                                glm::vec3 euler = glm::vec3(0.0f));

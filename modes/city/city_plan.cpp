@@ -28,6 +28,13 @@ void BuildingStyle::Describe(engine::TypeBuilder<BuildingStyle>& t) {
         .Range(3, 400);
 }
 
+void PoleGrip::Describe(engine::TypeBuilder<PoleGrip>& t) {
+    t.Name("PoleGrip")
+        .Field("catchPosOff", &PoleGrip::catchPosOff)
+        .Field("catchRotateOff", &PoleGrip::catchRotateOff)
+        .Field("catchScaleOff", &PoleGrip::catchScaleOff);
+}
+
 void CityPlan::Describe(engine::TypeBuilder<CityPlan>& t) {
     t.Name("CityPlan")
         .Field("seed", &CityPlan::seed)
@@ -68,7 +75,8 @@ void CityPlan::Describe(engine::TypeBuilder<CityPlan>& t) {
         .Field("trafficCars", &CityPlan::trafficCars)
         .Field("pedestrians", &CityPlan::pedestrians)
         .Field("pedestrianCount", &CityPlan::pedestrianCount)
-        .Range(0, 100);
+        .Range(0, 100)
+        .Field("poleGrip", &CityPlan::poleGrip);
 }
 
 CityPlan ReadCityPlan(const std::string& name) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/engine/type_builder.h"
 
@@ -36,6 +37,17 @@ struct BuildingStyle {
     static void Describe(engine::TypeBuilder<BuildingStyle>& t);
 };
 
+/// How a street pole (lamp post, traffic light) sits in the brute's hand when he tears it out:
+/// by default across his shoulders over his head, foot to his left, as his right hand holds
+/// it up (the hand's axes in that pose are the body's turned over).
+struct PoleGrip {
+    glm::vec3 catchPosOff{-2.42f, 0.17f, 0.0f};        ///< The pole's foot in the hand's space.
+    glm::vec3 catchRotateOff{-14.5f, -179.1f, 94.7f};  ///< Local Euler angles in the hand.
+    glm::vec3 catchScaleOff{0.8f};                     ///< Scale in the hand.
+
+    static void Describe(engine::TypeBuilder<PoleGrip>& t);
+};
+
 /// The whole plan.
 struct CityPlan {
     int seed = 1;                       ///< Seed used when the generator names none.
@@ -61,6 +73,7 @@ struct CityPlan {
     std::vector<std::string> trafficCars;  ///< Car templates of every car spawner.
     std::vector<std::string> pedestrians;  ///< Pedestrian templates of every pavement spawner.
     int pedestrianCount = 4;               ///< Live pedestrians per pavement spawner at most.
+    PoleGrip poleGrip;                     ///< Street poles the brute can grab.
 
     static void Describe(engine::TypeBuilder<CityPlan>& t);
 };

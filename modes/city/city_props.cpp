@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "enemies/artical_tag.h"
 #include "modes/city/city_builder.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/scene_object.h"
@@ -111,6 +112,7 @@ void PropBuilder::Lamp(engine::SceneObject& o, int variant) {
         Shape(o, "Globe", Sphere(0.28f), PropColour::LampLight, {0, h + 0.2f, 0});
     }
     city_.AddBox(o, {0, h * 0.5f, 0}, {0.3f, h, 0.3f});
+    Grabbable(o);
 }
 
 void PropBuilder::TrafficLight(engine::SceneObject& o) {
@@ -120,6 +122,18 @@ void PropBuilder::TrafficLight(engine::SceneObject& o) {
     Shape(o, "Amber", Box({0.2f, 0.2f, 0.04f}), PropColour::CarGlass, {0, 3.9f, 0.16f});
     Shape(o, "Green", Box({0.2f, 0.2f, 0.04f}), PropColour::CarGlass, {0, 3.58f, 0.16f});
     city_.AddBox(o, {0, 2.2f, 0}, {0.3f, 4.4f, 0.3f});
+    Grabbable(o);
+}
+
+// The pole stays still and batched until it is grabbed: the brute's grab lifts it out.
+void PropBuilder::Grabbable(engine::SceneObject& o) {
+    const PoleGrip& grip = city_.plan_.poleGrip;
+    auto* tag = o.AddComponent<ArticalTag>();
+    tag->isGrabable = true;
+    tag->articalType = ArticlesType::电线杆;
+    tag->catchPosOff = grip.catchPosOff;
+    tag->catchRotateOff = grip.catchRotateOff;
+    tag->catchScaleOff = grip.catchScaleOff;
 }
 
 void PropBuilder::Tree(engine::SceneObject& o, int variant) {

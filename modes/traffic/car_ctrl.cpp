@@ -14,6 +14,8 @@
 #include "platform/engine/type_builder.h"
 #include "platform/engine/world.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_types.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/components/renderer.h"
 #include "platform/tween/tween.h"
@@ -46,7 +48,9 @@ void CarCtrl::Describe(engine::TypeBuilder<CarCtrl>& t) {
         .Optional()
         .Sibling(&CarCtrl::tag_)
         .Optional();
-    t.Method<&CarCtrl::BeAttack>("BeAttack").Method("Register", &CarCtrl::Register);
+    t.Method<&CarCtrl::BeAttack>("BeAttack")
+        .Method<&CarCtrl::BeHeld>("BeHeld")
+        .Method("Register", &CarCtrl::Register);
 }
 
 void CarCtrl::OnEnable() {
@@ -61,8 +65,8 @@ void CarCtrl::Start() {
 }
 
 void CarCtrl::Register() {
-    // A car wrecked in its first half second has already left the list for good.
-    if (Alive()) GameManager::Instance()->AddCar(&Object());
+    // A car wrecked or picked up in its first half second has left the list for good.
+    if (Alive() && !caught_) GameManager::Instance()->AddCar(&Object());
 }
 
 void CarCtrl::OnDisable() {
@@ -101,8 +105,37 @@ void CarCtrl::WatchRenderers() {
     }
 }
 
+void CarCtrl::BeHeld(bool held) {
+    held_ = held;
+    desTime = 0.0f;  // counted afresh from the moment it leaves the hand
+    if (!held) return;
+    caught_ = true;
+    pushPending_ = false;  // a wreck's push has no body to move in the hand
+    shake_.Kill();         // it would shake the car back to where it stood, in hand space
+    if (driver_) driver_->SetEnabled(false);
+    if (agent_) {
+        agent_->speed = 0.0f;
+        agent_->SetEnabled(false);
+    }
+}
+
+void CarCtrl::OnCollisionEnter(engine::Collision& collision) {
+    if (collision.collider) Struck(*collision.collider);
+}
+
+void CarCtrl::OnTriggerEnter(engine::Collider& other) {
+    Struck(other);
+}
+
+void CarCtrl::Struck(const engine::Collider& other) {
+    if (!caught_ || held_ || !Alive() || other.isTrigger || other.CompareTag("Player")) return;
+    if (!tag_ || !tag_->isFit) return;  // dropped, not thrown
+    BeAttack(HP);
+}
+
 void CarCtrl::Update() {
     WatchRenderers();
+    if (held_) return;  // a car in a hand stays, seen or not, burning or not
     if (isBeLook && Alive()) return;
     desTime += engine::Time::DeltaTime();
     if (desTime < hideTime) return;
@@ -133,9 +166,10 @@ void CarCtrl::Wreck() {
         agent_->speed = 0.0f;
         agent_->SetEnabled(false);
     }
-    if (body_) {
+    if (body_ && !caught_) {
         // Released now, the body takes the push at the next fixed step: a force given while
-        // its axes are still frozen would be lost.
+        // its axes are still frozen would be lost. A car in a hand or thrown gets none: it
+        // is held, or flies already.
         body_->constraints = engine::RigidbodyConstraints::kNone;
         pushPending_ = true;
     }
@@ -168,7 +202,7 @@ void CarCtrl::BeAttack(int damage) {
         shake.vibrato = 10;
         shake.randomness = 90.0f;
         shake.fadeOut = true;
-        engine::Tween::ShakePosition(Object(), 0.1f, shake);
+        shake_ = engine::Tween::ShakePosition(Object(), 0.1f, shake);
     }
     HP -= damage;
     ShowDamage(static_cast<float>(HP) / static_cast<float>(defcultHP));

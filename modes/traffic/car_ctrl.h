@@ -4,6 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/tween/tween.h"
 
 class ArticalTag;
 class BornEnemyGroup;
@@ -22,7 +23,9 @@ class TypeBuilder;
 /// four damage effects of the child "Export" as its health falls; at 0 the car is thrown by a
 /// random push and pays experience and crime. The car is destroyed once it has been out of sight
 /// for hideTime seconds, or hideTime seconds after its destruction, seen or not. Registers with
-/// the game manager's car list, which the brute grabs from.
+/// the game manager's car list, which the brute grabs from. A car the brute picks up stops
+/// driving for good, never despawns while in his hand and never joins the car list again;
+/// thrown, it is wrecked by the first thing it strikes.
 class CarCtrl : public engine::Component {
   public:
     /// Health ratios at or below which the "Export" effects 0, 1, 2 and 3 show.
@@ -46,6 +49,10 @@ class CarCtrl : public engine::Component {
     void BeAttack(int damage);
     /// True while the car has health left.
     bool Alive() const { return HP > 0; }
+    /// Taken into a hand (`held` true) or let go: a picked-up car never drives again.
+    void BeHeld(bool held);
+    /// True while the car is in a hand.
+    bool Held() const { return held_; }
 
     void OnEnable() override;
     void Start() override;
@@ -54,6 +61,8 @@ class CarCtrl : public engine::Component {
     void OnDisable() override;
     void OnBecameVisible() override;
     void OnBecameInvisible() override;
+    void OnCollisionEnter(engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
 
     static void Describe(engine::TypeBuilder<CarCtrl>& t);
 
@@ -63,6 +72,8 @@ class CarCtrl : public engine::Component {
     void Wreck();
     // Seen by a camera: through the object's own renderer hooks, or any renderer below it.
     void WatchRenderers();
+    // A thrown car is wrecked by the first solid thing it strikes, other than its thrower.
+    void Struck(const engine::Collider& other);
 
     engine::SceneObject* export_ = nullptr;  // child "Export": the four damage effects
     TrafficCar* driver_ = nullptr;
@@ -72,4 +83,7 @@ class CarCtrl : public engine::Component {
     std::vector<engine::Handle<engine::Renderer>> renderers_;
     bool sawRenderer_ = false;  // some renderer below was visible at the last check
     bool pushPending_ = false;  // destroyed: the death push goes at the next fixed step
+    engine::Tween shake_;       // the shake of the last hit
+    bool held_ = false;         // in a hand now
+    bool caught_ = false;       // picked up once: it no longer drives nor counts as traffic
 };

@@ -197,7 +197,8 @@ TEST_F(HudBrute, AThrownPropHurtsTheEnemyItHits) {
     herotest::HitProbe* enemy = SolidEnemy({0, 1, 9});
     hulk->OnThrowThing();
     Seconds(1.5f);
-    EXPECT_EQ(enemy->damage, 60) << "a flying prop hurts the enemy it strikes";
+    EXPECT_GT(enemy->hits, 0) << "a flying prop hurts the enemy it strikes";
+    EXPECT_EQ(enemy->damage, 60 * enemy->hits) << "60 each time it strikes";
 }
 
 TEST_F(HudBrute, TheDesktopKeysAttackAndGrab) {

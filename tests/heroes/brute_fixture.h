@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "enemies/artical_tag.h"
+#include "heroes/hold_game_object.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
@@ -50,6 +51,19 @@ class BruteScene : public herotest::HeroTest {
         hero->AddComponent<engine::Rigidbody>();
         manager_->SetPlayer(hero);
         return hero;
+    }
+
+    /// The modular brute's grab sensor: a kinematic trigger box "CatchCube" in front of `hero`.
+    HoldGameObject* MakeCatchCube(engine::SceneObject& hero) {
+        engine::SceneObject* cube = world().CreateObject("CatchCube");
+        cube->Transform().SetParent(&hero.Transform(), false);
+        cube->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        auto* box = cube->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {1.6f, 2, 1.6f};
+        box->center = {0, 1, 1.2f};
+        Rebuild(*box);
+        return cube->AddComponent<HoldGameObject>();
     }
 
     /// An enemy probe (no collider) registered with the manager.

@@ -27,15 +27,7 @@ class ModularBrute : public brutetest::BruteScene {
         animator = rig;
         rig->Object().AddComponent<HulkAnimCtrl>();
         ctrl = rig->Object().AddComponent<HulkEventCtrl>();
-        engine::SceneObject* cube = world().CreateObject("CatchCube");
-        cube->Transform().SetParent(&hero->Transform(), false);
-        cube->AddComponent<engine::Rigidbody>()->isKinematic = true;
-        auto* box = cube->AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {1.6f, 2, 1.6f};
-        box->center = {0, 1, 1.2f};
-        engine::PhysicsWorld::Of(world()).Add(*box);
-        sensor = cube->AddComponent<HoldGameObject>();
+        sensor = MakeCatchCube(*hero);
         EventCenter::AddListener(EventCentType::COUCH, &couch, &CouchLog::OnCouch);
         Frames();
     }

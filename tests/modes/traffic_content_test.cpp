@@ -46,7 +46,10 @@ TEST_F(TrafficContentTest, EachCarHasTheDrivingAndDamageParts) {
         EXPECT_TRUE(car->GetComponent<engine::NavMeshAgent>());
         EXPECT_TRUE(car->GetComponent<TrafficCar>());
         EXPECT_TRUE(car->GetComponent<CarCtrl>());
-        EXPECT_TRUE(car->GetComponent<ArticalTag>());
+        const auto* tag = car->GetComponent<ArticalTag>();
+        ASSERT_TRUE(tag);
+        EXPECT_TRUE(tag->isGrabable) << "the brute can pick it up";
+        EXPECT_NE(tag->catchRotateOff, glm::vec3(0.0f)) << "with a grip that lifts it overhead";
         const engine::SceneObject* forward = car->FindChild("Forward");
         ASSERT_TRUE(forward);
         const auto* box = car->GetComponent<engine::BoxCollider>();
