@@ -10,6 +10,7 @@
 #include "heroes/held_thing.h"
 #include "heroes/hold_game_object.h"
 #include "heroes/player_skill_ctrl_base.h"
+#include "heroes/thrown_thing.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -229,8 +230,13 @@ void HulkEventCtrl::Throw() {
     });
     const engine::Transform& hero = Hero();
     thing->Transform().SetPosition(hero.Position() + hero.Forward() + glm::vec3(0, 1, 0));
-    thing->GetComponent<engine::Rigidbody>()->AddForce(hero.Forward() * kThrowForward +
-                                                       glm::vec3(0.0f, kThrowUp, 0.0f));
+    auto* passing = thing->GetComponent<ThrownThing>();
+    if (!passing) passing = thing->AddComponent<ThrownThing>();
+    passing->PassThrough(Hero().Object());
+    // Pushed as if it weighed a unit: a car or a barrel would barely leave the hand.
+    thing->GetComponent<engine::Rigidbody>()->AddForce(
+        hero.Forward() * kThrowForward + glm::vec3(0.0f, kThrowUp, 0.0f),
+        engine::ForceMode::Acceleration);
 }
 
 void HulkEventCtrl::OnWuDiBtnClick() {

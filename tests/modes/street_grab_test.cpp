@@ -223,9 +223,14 @@ TEST_F(ModularStreetGrab, ACarInTheSensorIsHeldWithoutDrivingThrownAndGone) {
     Seconds(6.0f);
     ASSERT_TRUE(thrown) << "a car in the hand never despawns";
 
+    const glm::vec3 from = car->Transform().Position();
     ctrl->OnThrowBtnClick();
     Seconds(0.8f);
     EXPECT_EQ(ctrl->Held(), nullptr);
+    ASSERT_TRUE(thrown);
+    const glm::vec3 to = thrown->Transform().Position();
+    EXPECT_GT(glm::length(glm::vec2(to.x - from.x, to.z - from.z)), 4.0f)
+        << "a thrown car flies off, it does not drop at his feet";
     Seconds(2.0f);
     EXPECT_FALSE(thrown) << "gone 1.2 s after it settled";
 }
