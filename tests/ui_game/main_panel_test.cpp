@@ -6,9 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/frame_driver.h"
 #include "core/game_manager.h"
+#include "core/run_config.hpp"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/time.h"
+#include "platform/input/input.hpp"
 #include "platform/render/render_service.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/register_ui_components.h"
@@ -26,9 +30,18 @@ using engine::SceneObject;
 
 // Stand-ins for the brute's handlers, under the names the HUD calls.
 struct HeroCalls {
-    int attack = 0, grab = 0, throwing = 0, groundSmash = 0, recover = 0;
+    int attack = 0, grab = 0, throwing = 0, groundSmash = 0, recover = 0, dash = 0, headLaser = 0,
+        energyBall = 0;
 };
 HeroCalls g_calls;
+
+// A key held down from the next frame, and let go.
+void Tap(engine::Input& input, engine::Key key) {
+    input.InjectKey(key, true);
+}
+void Release(engine::Input& input, engine::Key key) {
+    input.InjectKey(key, false);
+}
 
 class FakeHulkMove : public engine::Component {
   public:
@@ -48,11 +61,17 @@ class FakeSkillCtrl : public engine::Component {
     NormalSkillType normalSkillType = NormalSkillType::加特林;
     SpecialSkillType specialSkillType = SpecialSkillType::火箭弹;
     void OnFitGroundClick() { ++g_calls.groundSmash; }
+    void OnWuDiBtnClick() { ++g_calls.dash; }
+    void OnLayZerClick() { ++g_calls.headLaser; }
+    void OnGiftAirburstBomb() { ++g_calls.energyBall; }
     static void Describe(engine::TypeBuilder<FakeSkillCtrl>& t) {
         t.Name("PlayerSkillCtrlBase")
             .Field("normalSkillType", &FakeSkillCtrl::normalSkillType)
             .Field("specialSkillType", &FakeSkillCtrl::specialSkillType);
-        t.Method("OnFitGroundClick", &FakeSkillCtrl::OnFitGroundClick);
+        t.Method("OnFitGroundClick", &FakeSkillCtrl::OnFitGroundClick)
+            .Method("OnWuDiBtnClick", &FakeSkillCtrl::OnWuDiBtnClick)
+            .Method("OnLayZerClick", &FakeSkillCtrl::OnLayZerClick)
+            .Method("OnGiftAirburstBomb", &FakeSkillCtrl::OnGiftAirburstBomb);
     }
 };
 
@@ -199,6 +218,75 @@ TEST_F(MainPanelTest, SkillButtonsAreGatedByUnlockStateAndLockedFiftyStepsAfterA
     EXPECT_FALSE(Button(18)->Object().FindChild("Image")->ActiveSelf());
 }
 
+TEST_F(MainPanelTest, SkillKeysAndPadButtonsPressTheButtonsAsATouchWould) {
+    engine::Input& input = app::AddInputService(world());
+    input.ControllerAdded(0);
+    auto& skills = Vars().playerConfig.skillInfos_Hulk;
+    skills[0].isLock = false;  // ground smash
+    skills[1].isLock = true;   // dash
+    skills[2].isLock = false;  // head laser
+    Hero();
+    Open();
+    auto press = [&](engine::Key key) {
+        Tap(input, key);
+        Frames(1);
+        Release(input, key);
+        Frames(1);
+    };
+    press(engine::Key::Num1);
+    EXPECT_EQ(g_calls.groundSmash, 1) << "1 runs the first skill button";
+    EXPECT_FALSE(Button(17)->interactable) << "and its cool-down starts";
+    press(engine::Key::Num1);
+    EXPECT_EQ(g_calls.groundSmash, 1) << "a second press within the 50-step lock does nothing";
+    press(engine::Key::Num2);
+    EXPECT_EQ(g_calls.dash, 0) << "a locked skill does nothing";
+    Frames(50);
+    input.ControllerButton(0, engine::GamepadButton::LeftShoulder, true);
+    Frames(1);
+    input.ControllerButton(0, engine::GamepadButton::LeftShoulder, false);
+    EXPECT_EQ(g_calls.groundSmash, 2) << "the left shoulder is the same button, ready again";
+
+    // A trigger counts once per pull past half way.
+    input.ControllerAxis(0, engine::GamepadAxis::LeftTrigger, 0.9f);
+    Frames(60);
+    EXPECT_EQ(g_calls.headLaser, 1) << "a held trigger presses once";
+    input.ControllerAxis(0, engine::GamepadAxis::LeftTrigger, 0.0f);
+    Frames(1);
+    input.ControllerAxis(0, engine::GamepadAxis::LeftTrigger, 1.0f);
+    Frames(1);
+    EXPECT_EQ(g_calls.headLaser, 2);
+
+    // Paused, nothing fires, then or on resume.
+    engine::Time::SetTimeScale(0.0f);
+    Tap(input, engine::Key::Num3);
+    Frames(1);
+    Release(input, engine::Key::Num3);
+    engine::Time::SetTimeScale(1.0f);
+    Frames(1);
+    EXPECT_EQ(g_calls.headLaser, 2) << "a press while paused is dropped";
+}
+
+TEST_F(MainPanelTest, TheRunsUnlockOpensEverySkillButtonAndLeavesTheSaveAlone) {
+    struct Restore {
+        ~Restore() { RunConfig::Get().unlockSkills = false; }
+    } restore;
+    RunConfig::Get().unlockSkills = true;  // --unlock-skills
+    auto& skills = Vars().playerConfig.skillInfos_Hulk;
+    for (auto& skill : skills) skill.isLock = true;
+    engine::Input& input = app::AddInputService(world());
+    Hero();
+    Open();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Button(17 + i)->interactable);
+        EXPECT_FALSE(Button(17 + i)->Object().FindChild("Image")->ActiveSelf());
+        EXPECT_TRUE(skills[size_t(i)].isLock) << "the player's own lock is kept for the save";
+    }
+    Tap(input, engine::Key::Num2);
+    Frames(1);
+    EXPECT_EQ(g_calls.dash, 1) << "a skill the save keeps locked fires in this run";
+}
+
 TEST_F(MainPanelTest, BruteButtonsReachTheHeroAndAMissingHandlerIsOneLogLine) {
     Hero();
     Open();
@@ -209,15 +297,15 @@ TEST_F(MainPanelTest, BruteButtonsReachTheHeroAndAMissingHandlerIsOneLogLine) {
     EXPECT_EQ(g_calls.grab, 1);
     EXPECT_EQ(g_calls.throwing, 1);
 
-    // Dash has no handler on this hero: logged once, the button still cools down.
+    // The dark hole has no handler on this hero: logged once, the button still cools down.
     engine::LogCapture log;
-    Vars().playerConfig.skillInfos_Hulk[1].isLock = false;
+    Vars().playerConfig.skillInfos_Hulk[3].isLock = false;
     panel->InintJiNenngBtn();
-    Button(18)->Press();
+    Button(20)->Press();
     Frames(60);
-    Button(18)->Press();
+    Button(20)->Press();
     EXPECT_EQ(log.Count(engine::LogLevel::Warn), 1);
-    EXPECT_TRUE(log.Contains("has no method OnWuDiBtnClick"));
+    EXPECT_TRUE(log.Contains("has no method InitDarkHole"));
 
     // Settings with no settings panel in the scene: a log line, the HUD stays.
     Button(21)->Press();
@@ -240,6 +328,12 @@ TEST_F(MainPanelTest, TheFlyingHeroGetsItsGroupsAndWeaponSwitches) {
     EXPECT_TRUE(Button(4)->interactable);
     EXPECT_FALSE(Button(5)->interactable);
     EXPECT_TRUE(Button(5)->Object().FindChild("Image")->ActiveSelf());
+    // The digits press the flying hero's gift skills; the brute's hidden buttons stay still.
+    engine::Input& input = app::AddInputService(world());
+    Tap(input, engine::Key::Num1);
+    Frames(1);
+    EXPECT_EQ(g_calls.energyBall, 1);
+    EXPECT_EQ(g_calls.groundSmash, 0);
 
     auto* ctrl = hero->GetComponentInChildren<FakeSkillCtrl>();
     auto shown = [&](int position, const char* child) {
