@@ -4,41 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <vector>
-
-#include "app/game.h"
-#include "app/options.h"
-#include "core/run_config.hpp"
+#include "tests/app/traced_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(Fight, TheScriptedBruteKillsSoldiersAndTheCrimeLevelRises) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("herocity-fight-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string trace = (dir / "trace.jsonl").string();
-    std::string error;
-    auto options = app::ParseOptions(
+    // Named as a player types it: the game's own script is found by its name.
+    const auto lines = apptest::TracedRun(
         {"--headless", "--scene", "GameScene", "--crime", "1", "--unlock-skills", "--seconds", "45",
-         "--seed", "1", "--script", std::string(HEROCITY_ASSET_DIR) + "/scripts/fight.json",
-         "--trace", trace, "--data-dir", dir.string()},
-        error);
-    ASSERT_TRUE(options) << error;
-    const int code = app::RunGame(*options);
-    RunConfig::Get() = RunConfig{};  // the run's choices stay with the run
-    ASSERT_EQ(code, 0);
-
-    std::ifstream in(trace);
-    std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    fs::remove_all(dir);
+         "--seed", "1", "--assets", HEROCITY_ASSET_DIR, "--script", "fight.json"},
+        "fight");
     ASSERT_EQ(lines.size(), 45u);
     const nlohmann::json& first = lines.front();
     const nlohmann::json& last = lines.back();
