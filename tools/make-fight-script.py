@@ -5,8 +5,8 @@ Run it with `--crime 1 --unlock-skills` (see the README): the first crime level 
 soldiers at a time up the avenue from the south of the brute's spawn point; they stop about
 4.5 units short and shoot. The script turns the camera a quarter round (so the avenue runs
 across the view and "d" walks south), steps the brute in, punches (J) and fires the four brute
-skills through their keys (1 ground smash, 2 dash, 3 head laser, 4 dark hole). Headless runs
-step fixed 1/60 s frames, so the same script plays the same fight every time.
+skills through their keys (1 ground smash, 2 dash, 3 head laser, 4 dark hole) over a minute.
+Headless runs step fixed 1/60 s frames, so the same script plays the same fight every time.
 """
 
 import json
@@ -42,21 +42,27 @@ events.append({"t": 3.2, "touch": 0, "phase": "up", "x": 640, "y": 300})
 
 # The first pair of soldiers: step in and punch.
 step_in(5.0)
-punches(5.4, 9.6)
-# The second pair: step in, smash the ground, punch.
+punches(5.4, 7.9)
+# The head laser picks off whatever comes within 50 units, 10 s a use; the brute keeps it up
+# and punches what reaches him meanwhile.
+for t in (8.0, 18.5, 29.0, 39.5, 50.0):
+    key(t, "3")
+# The second pair: step in, smash the ground.
 step_in(10.0)
 key(10.4, "1")
-punches(11.6, 14.0)
-# The head laser picks off what comes within reach while the punches go on.
-key(14.0, "3")
-punches(14.3, 24.0)
-# The dark hole pulls in what is left around.
-key(24.5, "4")
-punches(25.0, 30.0)
+# The dark hole pulls in what is around (a second before the 20 s screenshot, so it shows).
+key(18.8, "4")
+key(44.0, "4")
 # The dash: run into the next ones.
-key(30.0, "2")
-step_in(30.3, 0.4)
-punches(30.8, 40.0)
+key(36.0, "2")
+step_in(36.3, 0.4)
+busy = {round(e["t"], 2) for e in events}
+t = 11.6
+while t < 59.5:
+    # Punches between the other presses.
+    if all(abs(t - b) > 0.15 for b in busy):
+        key(t, "j")
+    t = round(t + 0.3, 2)
 
 events.sort(key=lambda e: e["t"])
 with open(OUT, "w", encoding="utf-8") as f:

@@ -11,16 +11,17 @@ namespace {
 TEST(Fight, TheScriptedBruteKillsSoldiersAndTheCrimeLevelRises) {
     // Named as a player types it: the game's own script is found by its name.
     const auto lines = apptest::TracedRun(
-        {"--headless", "--scene", "GameScene", "--crime", "1", "--unlock-skills", "--seconds", "45",
+        {"--headless", "--scene", "GameScene", "--crime", "1", "--unlock-skills", "--seconds", "60",
          "--seed", "1", "--assets", HEROCITY_ASSET_DIR, "--script", "fight.json"},
         "fight");
-    ASSERT_EQ(lines.size(), 45u);
+    ASSERT_EQ(lines.size(), 60u);
     const nlohmann::json& first = lines.front();
     const nlohmann::json& last = lines.back();
 
     EXPECT_EQ(first["crimeLevel"], 1);
     EXPECT_GE(last["kills"].get<int>(), 4) << "soldiers killed";
-    EXPECT_GT(last["exp"].get<int>(), first["exp"].get<int>()) << "experience paid";
+    // Experience starts again from 0 at each level up.
+    EXPECT_TRUE(last["level"] > first["level"] || last["exp"] > first["exp"]) << "experience paid";
     int crimeRises = 0;
     for (size_t i = 1; i < lines.size(); ++i) {
         crimeRises += lines[i]["crime"].get<int>() > lines[i - 1]["crime"].get<int>();
