@@ -4,7 +4,7 @@
 Run it with `--crime 1 --unlock-skills` (see the README): the first crime level sends two
 soldiers at a time up the avenue from the south of the brute's spawn point; they stop about
 4.5 units short and shoot. The script turns the camera a quarter round (so the avenue runs
-across the view and "d" walks south), steps the brute in, punches (J) and fires the four brute
+across the view and "a" walks south), steps the brute in, punches (J) and fires the four brute
 skills through their keys (1 ground smash, 2 dash, 3 head laser, 4 dark hole) over a minute.
 Headless runs step fixed 1/60 s frames, so the same script plays the same fight every time.
 """
@@ -13,7 +13,7 @@ import json
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "scripts", "fight.json")
-TOWARD_SOLDIERS = "d"  # with the camera turned, the soldiers come from the right
+TOWARD_SOLDIERS = "a"  # with the camera turned, the soldiers come from the left
 
 events = []
 
@@ -30,37 +30,42 @@ def punches(start, end):
         t += 0.3
 
 
+steps = []
+
+
 def step_in(t, held=0.25):
+    steps.append(t)
     key(t, TOWARD_SOLDIERS, held)
 
 
 # A quarter turn of the camera, slow enough that a window's longer frames see every step.
-events.append({"t": 2.0, "touch": 0, "phase": "down", "x": 440, "y": 300})
+# The soldiers then come from the left, clear of the buttons under the right thumb.
+events.append({"t": 2.0, "touch": 0, "phase": "down", "x": 840, "y": 300})
 for i in range(1, 11):
-    events.append({"t": round(2.0 + i * 0.1, 2), "touch": 0, "phase": "move", "x": 440 + 20 * i, "y": 300})
+    events.append({"t": round(2.0 + i * 0.1, 2), "touch": 0, "phase": "move", "x": 840 - 20 * i, "y": 300})
 events.append({"t": 3.2, "touch": 0, "phase": "up", "x": 640, "y": 300})
 
-# The first pair of soldiers: step in and punch.
+# The first pairs of soldiers: step in and punch.
 step_in(5.0)
-punches(5.4, 7.9)
+step_in(10.0)
+# Step in on the next pair and punch; the dark hole opens over them (a second before the 20 s
+# screenshot, so that it shows them lifted towards it); the ground smash on what is left.
+step_in(18.6)
+key(19.2, "4")
+key(20.6, "1")
 # The head laser picks off whatever comes within 50 units, 10 s a use; the brute keeps it up
 # and punches what reaches him meanwhile.
-for t in (8.0, 18.5, 29.0, 39.5, 50.0):
+for t in (21.5, 32.0, 42.5, 53.0):
     key(t, "3")
-# The second pair: step in, smash the ground.
-step_in(10.0)
-key(10.4, "1")
-# The dark hole pulls in what is around (a second before the 20 s screenshot, so it shows).
-key(18.8, "4")
-key(44.0, "4")
 # The dash: run into the next ones.
 key(36.0, "2")
 step_in(36.3, 0.4)
+key(46.0, "4")
 busy = {round(e["t"], 2) for e in events}
-t = 11.6
+t = 5.4
 while t < 59.5:
     # Punches between the other presses.
-    if all(abs(t - b) > 0.15 for b in busy):
+    if all(abs(t - b) > 0.15 for b in busy) and not any(s <= t <= s + 0.4 for s in steps):
         key(t, "j")
     t = round(t + 0.3, 2)
 
