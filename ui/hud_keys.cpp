@@ -1,6 +1,9 @@
 #include "ui/hud_keys.h"
 
+#include "platform/engine/scene_object.h"
 #include "platform/input/input.hpp"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "ui/main_panel.h"
 
@@ -44,6 +47,20 @@ int TriggerSlot(GamepadAxis axis) {
     return axis == GamepadAxis::LeftTrigger ? 0 : 1;
 }
 
+// A finger on the button's centre would land on it: nothing (another panel, an ad) covers it.
+bool UncoveredAtItsCentre(engine::ui::Button& button) {
+    const auto* rect = button.GetComponent<engine::ui::RectTransform>();
+    if (!rect) return true;
+    const glm::vec4 bounds = rect->ScreenBounds();
+    const glm::vec2 centre(bounds.x + 0.5f * bounds.z, bounds.y + 0.5f * bounds.w);
+    const engine::SceneObject* hit =
+        engine::ui::UiEventSystem::Of(button.GetWorld()).RaycastObject(centre);
+    for (; hit; hit = hit->Parent()) {
+        if (hit == &button.Object()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::span<const Binding> Bindings() {
@@ -67,8 +84,10 @@ void Reader::Press(const engine::Input& input, bool paused,
     if (paused) return;
     for (const Binding& binding : kBindings) {
         if (!input.GetKeyDown(binding.key) && !PadPressed(input, binding.pad)) continue;
-        // As a touch: a hidden, locked or cooling button stays still.
-        if (engine::ui::Button* button = panel.ButtonAt(binding.position)) button->Press();
+        // As a touch: a hidden, covered, locked or cooling button stays still.
+        engine::ui::Button* button = panel.ButtonAt(binding.position);
+        if (button && button->IsActiveAndEnabled() && UncoveredAtItsCentre(*button))
+            button->Press();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The HUD's desktop and game-controller controls: a key or pad press presses the HUD button it
-// stands for, as a touch on it would, so a locked, cooling or hidden button ignores it.
+// stands for, as a touch on it would, so a locked, cooling, hidden or covered button (another
+// panel or an ad on top) ignores it.
 //   brute skills (positions 17..20): 1 2 3 4, pad LB RB LT RT
 //   gift skills 1..9 (positions 4..12): 1..9, pad LB RB LT RT A B X Y R3
 //   clear crime (2): C, pad Back; settings (21): Escape, pad Start

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "platform/input/input.hpp"
 #include "platform/render/render_service.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/register_ui_components.h"
 #include "platform/ui/selectable.h"
 #include "tests/core/core_fixture.h"
@@ -34,14 +37,6 @@ struct HeroCalls {
         energyBall = 0;
 };
 HeroCalls g_calls;
-
-// A key held down from the next frame, and let go.
-void Tap(engine::Input& input, engine::Key key) {
-    input.InjectKey(key, true);
-}
-void Release(engine::Input& input, engine::Key key) {
-    input.InjectKey(key, false);
-}
 
 class FakeHulkMove : public engine::Component {
   public:
@@ -127,9 +122,33 @@ class MainPanelTest : public coretest::CoreTest {
         return hero;
     }
 
+    // The input service, fed as the game's frame driver feeds it: this frame's reports
+    // between BeginFrame and Update.
+    engine::Input& Input() {
+        if (!input_) input_ = &app::AddInputService(world());
+        return *input_;
+    }
+    void InputFrame(const std::function<void()>& reports = {}) {
+        Input().BeginFrame();
+        if (reports) reports();
+        Input().Update(1.0f / 60.0f);
+        Frames(1);
+    }
+    void InputFrames(int n) {
+        for (int i = 0; i < n; ++i) InputFrame();
+    }
+    // A key down for one frame, then up.
+    void PressKey(engine::Key key) {
+        InputFrame([&] { Input().InjectKey(key, true); });
+        InputFrame([&] { Input().InjectKey(key, false); });
+    }
+
     SceneObject* canvasObject = nullptr;
     engine::ui::Canvas* canvas = nullptr;
     MainPanel* panel = nullptr;
+
+  private:
+    engine::Input* input_ = nullptr;
 };
 
 TEST_F(MainPanelTest, BarsTextsAndCrimeBoardFollowTheGame) {
@@ -219,51 +238,62 @@ TEST_F(MainPanelTest, SkillButtonsAreGatedByUnlockStateAndLockedFiftyStepsAfterA
 }
 
 TEST_F(MainPanelTest, SkillKeysAndPadButtonsPressTheButtonsAsATouchWould) {
-    engine::Input& input = app::AddInputService(world());
-    input.ControllerAdded(0);
+    Input().ControllerAdded(0);
     auto& skills = Vars().playerConfig.skillInfos_Hulk;
     skills[0].isLock = false;  // ground smash
     skills[1].isLock = true;   // dash
     skills[2].isLock = false;  // head laser
     Hero();
     Open();
-    auto press = [&](engine::Key key) {
-        Tap(input, key);
-        Frames(1);
-        Release(input, key);
-        Frames(1);
-    };
-    press(engine::Key::Num1);
+    PressKey(engine::Key::Num1);
     EXPECT_EQ(g_calls.groundSmash, 1) << "1 runs the first skill button";
     EXPECT_FALSE(Button(17)->interactable) << "and its cool-down starts";
-    press(engine::Key::Num1);
+    PressKey(engine::Key::Num1);
     EXPECT_EQ(g_calls.groundSmash, 1) << "a second press within the 50-step lock does nothing";
-    press(engine::Key::Num2);
+    PressKey(engine::Key::Num2);
     EXPECT_EQ(g_calls.dash, 0) << "a locked skill does nothing";
-    Frames(50);
-    input.ControllerButton(0, engine::GamepadButton::LeftShoulder, true);
-    Frames(1);
-    input.ControllerButton(0, engine::GamepadButton::LeftShoulder, false);
+    InputFrames(50);
+    auto pad = [&](engine::GamepadButton button, bool down) {
+        InputFrame([&] { Input().ControllerButton(0, button, down); });
+    };
+    pad(engine::GamepadButton::LeftShoulder, true);
+    pad(engine::GamepadButton::LeftShoulder, false);
     EXPECT_EQ(g_calls.groundSmash, 2) << "the left shoulder is the same button, ready again";
 
     // A trigger counts once per pull past half way.
-    input.ControllerAxis(0, engine::GamepadAxis::LeftTrigger, 0.9f);
-    Frames(60);
+    auto trigger = [&](float value) {
+        InputFrame([&] { Input().ControllerAxis(0, engine::GamepadAxis::LeftTrigger, value); });
+    };
+    trigger(0.9f);
+    InputFrames(60);
     EXPECT_EQ(g_calls.headLaser, 1) << "a held trigger presses once";
-    input.ControllerAxis(0, engine::GamepadAxis::LeftTrigger, 0.0f);
-    Frames(1);
-    input.ControllerAxis(0, engine::GamepadAxis::LeftTrigger, 1.0f);
-    Frames(1);
+    trigger(0.0f);
+    trigger(1.0f);
     EXPECT_EQ(g_calls.headLaser, 2);
 
     // Paused, nothing fires, then or on resume.
+    InputFrames(60);
     engine::Time::SetTimeScale(0.0f);
-    Tap(input, engine::Key::Num3);
-    Frames(1);
-    Release(input, engine::Key::Num3);
+    InputFrame([&] { Input().InjectKey(engine::Key::Num3, true); });
     engine::Time::SetTimeScale(1.0f);
-    Frames(1);
+    InputFrame([&] { Input().InjectKey(engine::Key::Num3, false); });
     EXPECT_EQ(g_calls.headLaser, 2) << "a press while paused is dropped";
+
+    // A panel on top takes a finger on the button, and so its key.
+    SceneObject* cover = world().CreateObject("Cover");
+    cover->Transform().SetParent(&canvasObject->Transform(), false);
+    auto* rect = cover->AddComponent<engine::ui::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    cover->AddComponent<engine::ui::Image>();
+    InputFrame();
+    PressKey(engine::Key::Num1);
+    EXPECT_EQ(g_calls.groundSmash, 2) << "a covered button stays still";
+    world().Destroy(cover);
+    InputFrame();
+    PressKey(engine::Key::Num1);
+    EXPECT_EQ(g_calls.groundSmash, 3);
 }
 
 TEST_F(MainPanelTest, TheRunsUnlockOpensEverySkillButtonAndLeavesTheSaveAlone) {
@@ -273,7 +303,6 @@ TEST_F(MainPanelTest, TheRunsUnlockOpensEverySkillButtonAndLeavesTheSaveAlone) {
     RunConfig::Get().unlockSkills = true;  // --unlock-skills
     auto& skills = Vars().playerConfig.skillInfos_Hulk;
     for (auto& skill : skills) skill.isLock = true;
-    engine::Input& input = app::AddInputService(world());
     Hero();
     Open();
     for (int i = 0; i < 4; ++i) {
@@ -282,8 +311,7 @@ TEST_F(MainPanelTest, TheRunsUnlockOpensEverySkillButtonAndLeavesTheSaveAlone) {
         EXPECT_FALSE(Button(17 + i)->Object().FindChild("Image")->ActiveSelf());
         EXPECT_TRUE(skills[size_t(i)].isLock) << "the player's own lock is kept for the save";
     }
-    Tap(input, engine::Key::Num2);
-    Frames(1);
+    PressKey(engine::Key::Num2);
     EXPECT_EQ(g_calls.dash, 1) << "a skill the save keeps locked fires in this run";
 }
 
@@ -329,9 +357,7 @@ TEST_F(MainPanelTest, TheFlyingHeroGetsItsGroupsAndWeaponSwitches) {
     EXPECT_FALSE(Button(5)->interactable);
     EXPECT_TRUE(Button(5)->Object().FindChild("Image")->ActiveSelf());
     // The digits press the flying hero's gift skills; the brute's hidden buttons stay still.
-    engine::Input& input = app::AddInputService(world());
-    Tap(input, engine::Key::Num1);
-    Frames(1);
+    PressKey(engine::Key::Num1);
     EXPECT_EQ(g_calls.energyBall, 1);
     EXPECT_EQ(g_calls.groundSmash, 0);
 
