@@ -42,6 +42,7 @@ std::string NameList(const char* title, std::span<const std::string_view> names)
 std::string PadName(const HudKeys::PadControl& pad) {
     if (pad.trigger == engine::GamepadAxis::LeftTrigger) return "lefttrigger";
     if (pad.trigger == engine::GamepadAxis::RightTrigger) return "righttrigger";
+    if (pad.button == engine::GamepadButton::Count) return "-";
     return std::string(engine::GamepadButtonName(pad.button));
 }
 

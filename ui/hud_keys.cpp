@@ -1,5 +1,8 @@
 #include "ui/hud_keys.h"
 
+#include <array>
+#include <iterator>
+
 #include "platform/engine/scene_object.h"
 #include "platform/input/input.hpp"
 #include "platform/ui/event_system.h"
@@ -20,6 +23,7 @@ constexpr PadControl Pad(GamepadButton button) {
 constexpr PadControl Trigger(GamepadAxis axis) {
     return {GamepadButton::Count, axis};
 }
+constexpr PadControl kNoPad{};
 
 // clang-format off
 constexpr Binding kBindings[] = {
@@ -36,7 +40,12 @@ constexpr Binding kBindings[] = {
     {10, Key::Num7, Pad(GamepadButton::X),             "flying hero: gift skill 7 (ground smash)"},
     {11, Key::Num8, Pad(GamepadButton::Y),             "flying hero: gift skill 8 (dash)"},
     {12, Key::Num9, Pad(GamepadButton::RightStick),    "flying hero: gift skill 9 (heal for a video)"},
+    {0,  Key::Q,    kNoPad,                            "flying hero: switch the normal weapon"},
+    {1,  Key::E,    kNoPad,                            "flying hero: switch the special weapon"},
+    {14, Key::F,    Pad(GamepadButton::LeftStick),     "board the mech suit (when at hand)"},
+    {15, Key::F,    Pad(GamepadButton::LeftStick),     "leave the mech suit"},
     {2,  Key::C,    Pad(GamepadButton::Back),          "clear the crime level (a video)"},
+    {22, Key::Enter, kNoPad,                           "close the mission board"},
     {21, Key::Escape, Pad(GamepadButton::Start),       "settings"},
 };
 // clang-format on
@@ -82,13 +91,18 @@ void Reader::Press(const engine::Input& input, bool paused,
         triggerHeld_[slot] = held;
     }
     if (paused) return;
+    // Which buttons a press reaches is decided before any runs: boarding the mech suit shows
+    // the leave button under the same key, which must wait for the next press.
+    std::array<engine::ui::Button*, std::size(kBindings)> reached{};
+    size_t count = 0;
     for (const Binding& binding : kBindings) {
         if (!input.GetKeyDown(binding.key) && !PadPressed(input, binding.pad)) continue;
         // As a touch: a hidden, covered, locked or cooling button stays still.
         engine::ui::Button* button = panel.ButtonAt(binding.position);
         if (button && button->IsActiveAndEnabled() && UncoveredAtItsCentre(*button))
-            button->Press();
+            reached[count++] = button;
     }
+    for (size_t i = 0; i < count; ++i) reached[i]->Press();
 }
 
 }  // namespace HudKeys

@@ -4,7 +4,8 @@
 // panel or an ad on top) ignores it.
 //   brute skills (positions 17..20): 1 2 3 4, pad LB RB LT RT
 //   gift skills 1..9 (positions 4..12): 1..9, pad LB RB LT RT A B X Y R3
-//   clear crime (2): C, pad Back; settings (21): Escape, pad Start
+//   weapon switches (0, 1): Q, E; board and leave the mech suit (14, 15): F, pad L3
+//   clear crime (2): C, pad Back; mission board OK (22): Enter; settings (21): Escape, pad Start
 // Only the group on screen answers, so the digits and shoulders serve whichever hero plays.
 
 #include <array>
@@ -22,10 +23,10 @@ class MainPanel;
 
 namespace HudKeys {
 
-/// A pad control: a button, or a trigger that counts as pressed past half way.
+/// A pad control: a button, a trigger that counts as pressed past half way, or none.
 struct PadControl {
-    engine::GamepadButton button = engine::GamepadButton::Count;  ///< Count: a trigger
-    engine::GamepadAxis trigger = engine::GamepadAxis::Count;     ///< Count: a button
+    engine::GamepadButton button = engine::GamepadButton::Count;  ///< Count: a trigger or none
+    engine::GamepadAxis trigger = engine::GamepadAxis::Count;     ///< Count: a button or none
 };
 
 /// One HUD button's key and pad control.

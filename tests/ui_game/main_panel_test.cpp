@@ -396,8 +396,10 @@ TEST_F(MainPanelTest, BoardingTheMechSuitSwapsTheControlsAndLeavingPutsItAhead) 
     }
     SceneObject* suit = world().CreateObject("IS");
     gm.IS = suit;
-    panel->OnUPISBtnDown();
-    EXPECT_TRUE(gm.Isdrive());
+    Button(14)->Object().SetActive(true);  // as the suit's trigger shows it
+    InputFrame();                          // on screen from this frame on
+    PressKey(engine::Key::F);
+    EXPECT_TRUE(gm.Isdrive()) << "F boards, and the same press does not leave again";
     EXPECT_EQ(suit->Parent(), hero);
     EXPECT_EQ(suit->Transform().LocalPosition(), glm::vec3(0, -1.22f, 0));
     EXPECT_TRUE(crosshair->ActiveSelf());
@@ -407,7 +409,7 @@ TEST_F(MainPanelTest, BoardingTheMechSuitSwapsTheControlsAndLeavingPutsItAhead) 
     EXPECT_FALSE(Button(14)->Object().ActiveSelf());
     EXPECT_TRUE(Button(15)->Object().ActiveSelf());
 
-    panel->OnDownISBtnDown();
+    PressKey(engine::Key::F);
     EXPECT_FALSE(gm.Isdrive());
     EXPECT_EQ(suit->Parent(), nullptr);
     const glm::vec3 ahead = glm::vec3(10, -1.22f, 5) + hero->Transform().Forward() * 2.0f;
