@@ -19,7 +19,7 @@ TEST(Fight, TheScriptedBruteKillsSoldiersAndTheCrimeLevelRises) {
     const nlohmann::json& last = lines.back();
 
     EXPECT_EQ(first["crimeLevel"], 1);
-    EXPECT_GE(last["kills"].get<int>(), 4) << "soldiers killed";
+    EXPECT_GE(last["kills"].get<int>(), 12) << "soldiers killed";
     // Experience starts again from 0 at each level up.
     EXPECT_TRUE(last["level"] > first["level"] || last["exp"] > first["exp"]) << "experience paid";
     int crimeRises = 0;
@@ -28,6 +28,7 @@ TEST(Fight, TheScriptedBruteKillsSoldiersAndTheCrimeLevelRises) {
         EXPECT_GE(lines[i]["kills"].get<int>(), lines[i - 1]["kills"].get<int>());
     }
     EXPECT_GE(crimeRises, 3) << "crime paid kill after kill";
+    EXPECT_GE(last["crimeLevel"].get<int>(), 2) << "the crime level went up";
     // A fair fight: the soldiers shot back, and the brute stands at the end.
     EXPECT_LT(last["hp"].get<int>(), first["hp"].get<int>());
     EXPECT_GT(last["hp"].get<int>(), 0);
