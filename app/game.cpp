@@ -119,6 +119,7 @@ int RunGame(const AppOptions& options) {
         if (options.mode) vars.gameType = *options.mode;
         RunConfig::Get().hero = options.hero;
         RunConfig::Get().crimeLevel = options.crimeLevel;
+        RunConfig::Get().unlockSkills = options.unlockSkills;
         world.LoadSceneNow(options.scene);
     } catch (const engine::LoadError& e) {
         engine::Log::Error("{}", e.what());

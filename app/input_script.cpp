@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/engine/engine.h"
@@ -218,8 +219,17 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(std::string_view text,
     return events;
 }
 
-std::optional<std::vector<ScriptEvent>> LoadInputScript(const std::string& file,
+std::string ScriptPath(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) return file;
+    const std::filesystem::path shipped =
+        std::filesystem::path(engine::AssetRoot()) / "scripts" / file;
+    return std::filesystem::exists(shipped, ec) ? shipped.string() : file;
+}
+
+std::optional<std::vector<ScriptEvent>> LoadInputScript(const std::string& name,
                                                         std::string& error) {
+    const std::string file = ScriptPath(name);
     const std::optional<std::string> text = engine::ReadFileText(file);
     if (!text) {
         error = "cannot read the input script " + file;

@@ -44,7 +44,11 @@ struct ScriptEvent {
 /// The events of a script's text; nothing with `error` naming the event and what is wrong
 /// ("event 3: unknown key \"foo\"").
 std::optional<std::vector<ScriptEvent>> ParseInputScript(std::string_view text, std::string& error);
-/// The events of a script file; nothing with `error` naming the file (and event).
+/// The file a script name stands for: the path itself when it exists, else the game's own
+/// script of that name under the assets' "scripts" folder when there is one, else the path.
+std::string ScriptPath(const std::string& file);
+/// The events of a script file (found as ScriptPath does); nothing with `error` naming the file
+/// (and event).
 std::optional<std::vector<ScriptEvent>> LoadInputScript(const std::string& file,
                                                         std::string& error);
 

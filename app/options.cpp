@@ -4,6 +4,7 @@
 
 #include "platform/ads/ads.h"
 #include "platform/input/keys.hpp"
+#include "ui/hud_keys.h"
 
 #include <algorithm>
 #include <charconv>
@@ -36,6 +37,31 @@ std::string NameList(const char* title, std::span<const std::string_view> names)
         column += 1 + name.size();
     }
     return text + "\n";
+}
+
+std::string PadName(const HudKeys::PadControl& pad) {
+    if (pad.trigger == engine::GamepadAxis::LeftTrigger) return "lefttrigger";
+    if (pad.trigger == engine::GamepadAxis::RightTrigger) return "righttrigger";
+    if (pad.button == engine::GamepadButton::Count) return "-";
+    return std::string(engine::GamepadButtonName(pad.button));
+}
+
+// The desktop controls beside the on-screen HUD: a key and a pad control for each button.
+std::string ControlsText() {
+    std::string text =
+        "\nControls (key, game controller):\n"
+        "  w a s d, arrows  left stick     move (the joystick)\n"
+        "  mouse drag       right stick    turn the camera\n"
+        "  j                x              brute: attack\n"
+        "  k                y              brute: grab the nearest object in reach, or throw it\n";
+    for (const HudKeys::Binding& b : HudKeys::Bindings()) {
+        std::string line = "  " + std::string(engine::KeyName(b.key));
+        line.resize(19, ' ');
+        line += PadName(b.pad);
+        line.resize(34, ' ');
+        text += line + b.meaning + "\n";
+    }
+    return text;
 }
 
 bool ParseWhole(const std::string& text, long& out) {
@@ -115,6 +141,9 @@ const std::vector<OptionSpec>& Table() {
              o.crimeLevel = static_cast<int>(level);
              return true;
          }},
+        {"--unlock-skills", "",
+         "open every skill button for this run (the save keeps its own locks)",
+         [](AppOptions& o, const std::string&) { return o.unlockSkills = true; }},
         {"--script", "FILE", "play timed input from a JSON file (format in the README)",
          [](AppOptions& o, const std::string& v) { return !(o.script = v).empty(); }},
         {"--trace", "FILE", "write a JSON line of the game's state per second of game time",
@@ -193,6 +222,7 @@ std::string HelpText() {
     }
     text += NameList("Hero kinds (--hero; also hulk = brute, iron = flying, sprite = web)",
                      HeroKindNames());
+    text += ControlsText();
     text += NameList("Key names (key bindings, input scripts)", engine::KeyNames());
     text += NameList("Game controller buttons", engine::GamepadButtonNames());
     return text;

@@ -25,6 +25,7 @@ struct AppOptions {
     std::optional<GameType> mode;         ///< sets ManagerVars.gameType; unset: as authored
     HeroKind hero = HeroKind::Brute;      ///< the hero the game scene spawns
     int crimeLevel = 0;                   ///< the crime level the game starts at (0..5)
+    bool unlockSkills = false;            ///< every skill open for this run, save untouched
     std::string script;                   ///< "" = none; else timed input played (JSON)
     std::string trace;                    ///< "" = none; else a JSON line of state per second
     bool help = false;

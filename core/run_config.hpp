@@ -1,7 +1,7 @@
 #pragma once
-// What the launch chose for this run (--hero, --mode, --crime): the hero kind that the game
-// scene's hero spawn reads, the crime level the spawner starts at, and the command-line names
-// of the modes and hero kinds.
+// What the launch chose for this run (--hero, --mode, --crime, --unlock-skills): the hero kind
+// that the game scene's hero spawn reads, the crime level the spawner starts at, whether the
+// HUD opens every skill, and the command-line names of the modes and hero kinds.
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +23,7 @@ enum class HeroKind : std::uint8_t {
 struct RunConfig {
     HeroKind hero = HeroKind::Brute;  ///< which hero the game scene puts in the city
     int crimeLevel = 0;  ///< the crime level (0..5) the spawner's first pass starts the game at
+    bool unlockSkills = false;  ///< every skill button is open for this run (the save is untouched)
 
     /// The run's settings (one per process).
     static RunConfig& Get();

@@ -8,12 +8,15 @@
 #include "core/audio_manager.h"
 #include "core/event_center.h"
 #include "core/game_manager.h"
+#include "core/run_config.hpp"
 #include "enemies/artical_tag.h"
+#include "heroes/brute_keys.h"
 #include "heroes/player_move.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
+#include "platform/input/input.hpp"
 #include "platform/render/components/skinned_mesh_renderer.h"
 #include "platform/ui/opacity_group.h"
 #include "platform/ui/selectable.h"
@@ -194,6 +197,8 @@ void MainPanel::Update() {
         if (vars.gameType == GameType::SIEGE_GAME) shown = false;
         if (shown != crimeBord->ActiveSelf()) crimeBord->SetActive(shown);
     }
+    if (const auto* input = GetWorld().GetService<engine::Input>())
+        keys_.Press(*input, BruteKeys::Paused(), *this);
 }
 
 void MainPanel::RefreshTexts() {
@@ -237,7 +242,8 @@ void MainPanel::InintJiNenngBtn() {
                 false);
             continue;
         }
-        const bool locked = skills[i].isLock;
+        // The run's unlock opens the buttons only: the save keeps the player's own locks.
+        const bool locked = skills[i].isLock && !RunConfig::Get().unlockSkills;
         button->SetInteractable(!locked);
         SetShown(ChildOf(button, "Image"), locked);
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ui/base_panel.h"
+#include "ui/hud_keys.h"
 
 namespace engine::ui {
 class OpacityGroup;
@@ -40,7 +41,8 @@ class MainPanel : public BasePanel {
     void OnSkillBtnDown(int id);
     /// Brute skill button `index`: runs hulkSkillIds[index], then cools button 17 + index down.
     void OnHulkSkillBtnDown(int index);
-    /// Gates the skill buttons by the hero's unlock state.
+    /// Gates the skill buttons by the hero's unlock state (every one is open in a run started
+    /// with the skills unlocked).
     void InintJiNenngBtn();
     /// Toggles the normal weapon.
     void OnFitSwichBtnDown();
@@ -112,6 +114,7 @@ class MainPanel : public BasePanel {
     engine::SceneObject* hulkSkillBtnGroup_ = nullptr;
     engine::SceneObject* isFit_ = nullptr;
     engine::Tween messionTween_;
+    HudKeys::Reader keys_;  // the desktop keys and pad buttons of the buttons
     bool messionShow_ = false;
     bool listening_ = false;
     int shownCoin_ = -1;

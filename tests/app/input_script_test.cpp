@@ -83,6 +83,14 @@ TEST(InputScript, RefusesWhatItCannotPlayNamingTheEvent) {
     std::string error;
     EXPECT_FALSE(app::LoadInputScript("/no/such/script.json", error));
     EXPECT_EQ(error, "cannot read the input script /no/such/script.json");
+    // A bare name that is no file here is the game's own script of that name.
+    const std::string assets = engine::AssetRoot();
+    engine::SetAssetRoot(HEROCITY_ASSET_DIR);
+    EXPECT_EQ(app::ScriptPath("round_block.json"),
+              std::string(HEROCITY_ASSET_DIR) + "/scripts/round_block.json");
+    EXPECT_TRUE(app::LoadInputScript("round_block.json", error)) << error;
+    EXPECT_EQ(app::ScriptPath("no_such_script.json"), "no_such_script.json");
+    engine::SetAssetRoot(assets);
 }
 
 // A headless run of frames with a script fed as the game loop feeds it.

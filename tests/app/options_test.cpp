@@ -52,6 +52,7 @@ TEST(Options, ParsesTheTable) {
     EXPECT_EQ(Parse({"--mode", "mission"})->mode, GameType::MISSION_GAME);
     EXPECT_EQ(Parse({"--mode", "free"})->mode, GameType::GTA_GAME);
     EXPECT_EQ(Parse({"--crime", "4"})->crimeLevel, 4);
+    EXPECT_TRUE(Parse({"--unlock-skills"})->unlockSkills);
     auto window = Parse({"--window", "2160x1080"});
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowWidth, 2160);
@@ -64,6 +65,10 @@ TEST(Options, ParsesTheTable) {
     EXPECT_EQ(defaults->scene, "Splash");
     EXPECT_FALSE(defaults->headless);
     EXPECT_FALSE(defaults->ads);
+    EXPECT_FALSE(defaults->unlockSkills);
+    EXPECT_NE(app::HelpText().find("  1                leftshoulder   brute: skill 1"),
+              std::string::npos)
+        << "the controls";
     EXPECT_NE(app::HelpText().find("--data-dir DIR"), std::string::npos);
     EXPECT_NE(app::HelpText().find(" space enter escape "), std::string::npos) << "key names";
     EXPECT_NE(app::HelpText().find("brute brute-modular flying web mech"), std::string::npos);

@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/frame_driver.h"
 #include "core/game_manager.h"
+#include "core/run_config.hpp"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/time.h"
+#include "platform/input/input.hpp"
 #include "platform/render/render_service.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/register_ui_components.h"
 #include "platform/ui/selectable.h"
 #include "tests/core/core_fixture.h"
@@ -26,7 +33,8 @@ using engine::SceneObject;
 
 // Stand-ins for the brute's handlers, under the names the HUD calls.
 struct HeroCalls {
-    int attack = 0, grab = 0, throwing = 0, groundSmash = 0, recover = 0;
+    int attack = 0, grab = 0, throwing = 0, groundSmash = 0, recover = 0, dash = 0, headLaser = 0,
+        energyBall = 0;
 };
 HeroCalls g_calls;
 
@@ -48,11 +56,17 @@ class FakeSkillCtrl : public engine::Component {
     NormalSkillType normalSkillType = NormalSkillType::加特林;
     SpecialSkillType specialSkillType = SpecialSkillType::火箭弹;
     void OnFitGroundClick() { ++g_calls.groundSmash; }
+    void OnWuDiBtnClick() { ++g_calls.dash; }
+    void OnLayZerClick() { ++g_calls.headLaser; }
+    void OnGiftAirburstBomb() { ++g_calls.energyBall; }
     static void Describe(engine::TypeBuilder<FakeSkillCtrl>& t) {
         t.Name("PlayerSkillCtrlBase")
             .Field("normalSkillType", &FakeSkillCtrl::normalSkillType)
             .Field("specialSkillType", &FakeSkillCtrl::specialSkillType);
-        t.Method("OnFitGroundClick", &FakeSkillCtrl::OnFitGroundClick);
+        t.Method("OnFitGroundClick", &FakeSkillCtrl::OnFitGroundClick)
+            .Method("OnWuDiBtnClick", &FakeSkillCtrl::OnWuDiBtnClick)
+            .Method("OnLayZerClick", &FakeSkillCtrl::OnLayZerClick)
+            .Method("OnGiftAirburstBomb", &FakeSkillCtrl::OnGiftAirburstBomb);
     }
 };
 
@@ -108,9 +122,33 @@ class MainPanelTest : public coretest::CoreTest {
         return hero;
     }
 
+    // The input service, fed as the game's frame driver feeds it: this frame's reports
+    // between BeginFrame and Update.
+    engine::Input& Input() {
+        if (!input_) input_ = &app::AddInputService(world());
+        return *input_;
+    }
+    void InputFrame(const std::function<void()>& reports = {}) {
+        Input().BeginFrame();
+        if (reports) reports();
+        Input().Update(1.0f / 60.0f);
+        Frames(1);
+    }
+    void InputFrames(int n) {
+        for (int i = 0; i < n; ++i) InputFrame();
+    }
+    // A key down for one frame, then up.
+    void PressKey(engine::Key key) {
+        InputFrame([&] { Input().InjectKey(key, true); });
+        InputFrame([&] { Input().InjectKey(key, false); });
+    }
+
     SceneObject* canvasObject = nullptr;
     engine::ui::Canvas* canvas = nullptr;
     MainPanel* panel = nullptr;
+
+  private:
+    engine::Input* input_ = nullptr;
 };
 
 TEST_F(MainPanelTest, BarsTextsAndCrimeBoardFollowTheGame) {
@@ -199,6 +237,84 @@ TEST_F(MainPanelTest, SkillButtonsAreGatedByUnlockStateAndLockedFiftyStepsAfterA
     EXPECT_FALSE(Button(18)->Object().FindChild("Image")->ActiveSelf());
 }
 
+TEST_F(MainPanelTest, SkillKeysAndPadButtonsPressTheButtonsAsATouchWould) {
+    Input().ControllerAdded(0);
+    auto& skills = Vars().playerConfig.skillInfos_Hulk;
+    skills[0].isLock = false;  // ground smash
+    skills[1].isLock = true;   // dash
+    skills[2].isLock = false;  // head laser
+    Hero();
+    Open();
+    PressKey(engine::Key::Num1);
+    EXPECT_EQ(g_calls.groundSmash, 1) << "1 runs the first skill button";
+    EXPECT_FALSE(Button(17)->interactable) << "and its cool-down starts";
+    PressKey(engine::Key::Num1);
+    EXPECT_EQ(g_calls.groundSmash, 1) << "a second press within the 50-step lock does nothing";
+    PressKey(engine::Key::Num2);
+    EXPECT_EQ(g_calls.dash, 0) << "a locked skill does nothing";
+    InputFrames(50);
+    auto pad = [&](engine::GamepadButton button, bool down) {
+        InputFrame([&] { Input().ControllerButton(0, button, down); });
+    };
+    pad(engine::GamepadButton::LeftShoulder, true);
+    pad(engine::GamepadButton::LeftShoulder, false);
+    EXPECT_EQ(g_calls.groundSmash, 2) << "the left shoulder is the same button, ready again";
+
+    // A trigger counts once per pull past half way.
+    auto trigger = [&](float value) {
+        InputFrame([&] { Input().ControllerAxis(0, engine::GamepadAxis::LeftTrigger, value); });
+    };
+    trigger(0.9f);
+    InputFrames(60);
+    EXPECT_EQ(g_calls.headLaser, 1) << "a held trigger presses once";
+    trigger(0.0f);
+    trigger(1.0f);
+    EXPECT_EQ(g_calls.headLaser, 2);
+
+    // Paused, nothing fires, then or on resume.
+    InputFrames(60);
+    engine::Time::SetTimeScale(0.0f);
+    InputFrame([&] { Input().InjectKey(engine::Key::Num3, true); });
+    engine::Time::SetTimeScale(1.0f);
+    InputFrame([&] { Input().InjectKey(engine::Key::Num3, false); });
+    EXPECT_EQ(g_calls.headLaser, 2) << "a press while paused is dropped";
+
+    // A panel on top takes a finger on the button, and so its key.
+    SceneObject* cover = world().CreateObject("Cover");
+    cover->Transform().SetParent(&canvasObject->Transform(), false);
+    auto* rect = cover->AddComponent<engine::ui::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    cover->AddComponent<engine::ui::Image>();
+    InputFrame();
+    PressKey(engine::Key::Num1);
+    EXPECT_EQ(g_calls.groundSmash, 2) << "a covered button stays still";
+    world().Destroy(cover);
+    InputFrame();
+    PressKey(engine::Key::Num1);
+    EXPECT_EQ(g_calls.groundSmash, 3);
+}
+
+TEST_F(MainPanelTest, TheRunsUnlockOpensEverySkillButtonAndLeavesTheSaveAlone) {
+    struct Restore {
+        ~Restore() { RunConfig::Get().unlockSkills = false; }
+    } restore;
+    RunConfig::Get().unlockSkills = true;  // --unlock-skills
+    auto& skills = Vars().playerConfig.skillInfos_Hulk;
+    for (auto& skill : skills) skill.isLock = true;
+    Hero();
+    Open();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Button(17 + i)->interactable);
+        EXPECT_FALSE(Button(17 + i)->Object().FindChild("Image")->ActiveSelf());
+        EXPECT_TRUE(skills[size_t(i)].isLock) << "the player's own lock is kept for the save";
+    }
+    PressKey(engine::Key::Num2);
+    EXPECT_EQ(g_calls.dash, 1) << "a skill the save keeps locked fires in this run";
+}
+
 TEST_F(MainPanelTest, BruteButtonsReachTheHeroAndAMissingHandlerIsOneLogLine) {
     Hero();
     Open();
@@ -209,15 +325,15 @@ TEST_F(MainPanelTest, BruteButtonsReachTheHeroAndAMissingHandlerIsOneLogLine) {
     EXPECT_EQ(g_calls.grab, 1);
     EXPECT_EQ(g_calls.throwing, 1);
 
-    // Dash has no handler on this hero: logged once, the button still cools down.
+    // The dark hole has no handler on this hero: logged once, the button still cools down.
     engine::LogCapture log;
-    Vars().playerConfig.skillInfos_Hulk[1].isLock = false;
+    Vars().playerConfig.skillInfos_Hulk[3].isLock = false;
     panel->InintJiNenngBtn();
-    Button(18)->Press();
+    Button(20)->Press();
     Frames(60);
-    Button(18)->Press();
+    Button(20)->Press();
     EXPECT_EQ(log.Count(engine::LogLevel::Warn), 1);
-    EXPECT_TRUE(log.Contains("has no method OnWuDiBtnClick"));
+    EXPECT_TRUE(log.Contains("has no method InitDarkHole"));
 
     // Settings with no settings panel in the scene: a log line, the HUD stays.
     Button(21)->Press();
@@ -240,6 +356,10 @@ TEST_F(MainPanelTest, TheFlyingHeroGetsItsGroupsAndWeaponSwitches) {
     EXPECT_TRUE(Button(4)->interactable);
     EXPECT_FALSE(Button(5)->interactable);
     EXPECT_TRUE(Button(5)->Object().FindChild("Image")->ActiveSelf());
+    // The digits press the flying hero's gift skills; the brute's hidden buttons stay still.
+    PressKey(engine::Key::Num1);
+    EXPECT_EQ(g_calls.energyBall, 1);
+    EXPECT_EQ(g_calls.groundSmash, 0);
 
     auto* ctrl = hero->GetComponentInChildren<FakeSkillCtrl>();
     auto shown = [&](int position, const char* child) {
@@ -276,8 +396,10 @@ TEST_F(MainPanelTest, BoardingTheMechSuitSwapsTheControlsAndLeavingPutsItAhead) 
     }
     SceneObject* suit = world().CreateObject("IS");
     gm.IS = suit;
-    panel->OnUPISBtnDown();
-    EXPECT_TRUE(gm.Isdrive());
+    Button(14)->Object().SetActive(true);  // as the suit's trigger shows it
+    InputFrame();                          // on screen from this frame on
+    PressKey(engine::Key::F);
+    EXPECT_TRUE(gm.Isdrive()) << "F boards, and the same press does not leave again";
     EXPECT_EQ(suit->Parent(), hero);
     EXPECT_EQ(suit->Transform().LocalPosition(), glm::vec3(0, -1.22f, 0));
     EXPECT_TRUE(crosshair->ActiveSelf());
@@ -287,7 +409,7 @@ TEST_F(MainPanelTest, BoardingTheMechSuitSwapsTheControlsAndLeavingPutsItAhead) 
     EXPECT_FALSE(Button(14)->Object().ActiveSelf());
     EXPECT_TRUE(Button(15)->Object().ActiveSelf());
 
-    panel->OnDownISBtnDown();
+    PressKey(engine::Key::F);
     EXPECT_FALSE(gm.Isdrive());
     EXPECT_EQ(suit->Parent(), nullptr);
     const glm::vec3 ahead = glm::vec3(10, -1.22f, 5) + hero->Transform().Forward() * 2.0f;
