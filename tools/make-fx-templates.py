@@ -231,6 +231,19 @@ def fx_dark_hole():
                                 size=(2.0, 0.6), shape="Sphere", radius=5,
                                 colors=([0.2, 0.05, 0.3, 0], [0.08, 0.0, 0.12, 0.8]),
                                 looping=True)]),
+        # The hole hangs 6 m up, often at the top of the frame: a twister from the street up
+        # into it shows where it is and what it pulls.
+        obj("Funnel", [particles("Smoke", length, rate=36, life=(1.0, 1.3), speed=(4.5, 6),
+                                 size=(1.8, 0.5), shape="Circle", angle=6, radius=3.2,
+                                 colors=([0.16, 0.04, 0.26, 0], [0.32, 0.1, 0.55, 0.75]),
+                                 looping=True)], rot=UP, pos=[0, -5.8, 0]),
+        obj("FunnelSparks", [particles("Spark", length, rate=40, life=(0.8, 1.0),
+                                       speed=(6, 7.5), size=(0.3, 0.06), shape="Circle",
+                                       angle=4, radius=2.4,
+                                       colors=([0.7, 0.45, 1, 0], [0.95, 0.8, 1, 1]),
+                                       looping=True)], rot=UP, pos=[0, -5.8, 0]),
+        obj("GroundSwirl", [mesh("plane", "SwirlGlow", size=[9, 1, 9]),
+                            anim(spin=[0, -260, 0])], pos=[0, -5.93, 0]),
     ], tag="FX")
 
 
