@@ -121,6 +121,7 @@ struct PhysicsWorld::Impl {
     bool BuildShapes(detail::PhysicsEntry& e, const glm::vec3& scale);
     void PlaceEntry(detail::PhysicsEntry& e);
     void ApplyBodySettings(detail::PhysicsEntry& e, float step);
+    void LimitSpin(detail::PhysicsEntry& e, float step);
     void SyncEntry(detail::PhysicsEntry& e);
     /// Brings bodies to hand-moved objects; objects marked static only when `scenery`.
     void Sync(bool scenery);

@@ -463,6 +463,31 @@ void PhysicsWorld::Impl::ApplyBodySettings(PhysicsEntry& e, float step) {
 }
 
 // Drops Bullet's cached pair state of an entry, so the filter is asked again.
+// A push far off a body's centre (a car's death push, a blast) would spin it like a top, and
+// its corners would then launch it off the street: the coming step's spin stays within the
+// body's limit, cut along the same axis.
+void PhysicsWorld::Impl::LimitSpin(PhysicsEntry& e, float step) {
+    const float limit = e.body->maxAngularVelocity;
+    if (e.kind != EntryKind::Dynamic || !(limit > 0.0f) || !(step > 0.0f)) return;
+    btRigidBody* body = e.RigidBody();
+    btVector3 spin = body->getAngularVelocity();
+    if (spin.length2() > limit * limit) {
+        spin *= limit / spin.length();
+        body->setAngularVelocity(spin);
+    }
+    const btVector3 torque = body->getTotalTorque();
+    if (torque.fuzzyZero()) return;
+    const btMatrix3x3& inverseInertia = body->getInvInertiaTensorWorld();
+    const btVector3 next = spin + inverseInertia * torque * step;
+    const btScalar speed = next.length();
+    if (speed <= limit || std::abs(inverseInertia.determinant()) < SIMD_EPSILON) return;
+    const btVector3 wanted = next * (limit / speed);
+    const btVector3 force = body->getTotalForce();
+    body->clearForces();
+    body->applyCentralForce(force);
+    body->applyTorque(inverseInertia.inverse() * ((wanted - spin) / step));
+}
+
 void PhysicsWorld::Impl::ForgetPairs(PhysicsEntry& e) {
     if (e.co && e.co->getBroadphaseHandle()) {
         dynamics->getPairCache()->cleanProxyFromPairs(e.co->getBroadphaseHandle(),
@@ -596,6 +621,7 @@ void PhysicsWorld::Simulate(float dt) {
     s.RefreshDynamicList();
     for (PhysicsEntry* e : s.dynamicEntries) {
         s.ApplyBodySettings(*e, dt);
+        s.LimitSpin(*e, dt);
         e->previousPose = e->RigidBody()->getWorldTransform();
         e->preStepVelocity = e->RigidBody()->getLinearVelocity();
         e->preStepAngular = e->RigidBody()->getAngularVelocity();

@@ -21,6 +21,7 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
         .Field("mass", &Rigidbody::mass)
         .Field("drag", &Rigidbody::drag)
         .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("constraints", &Rigidbody::constraints)

@@ -22,6 +22,8 @@ class Rigidbody : public Component {
     bool isKinematic = false;   ///< follows its object instead of being simulated
     int constraints = 0;        ///< RigidbodyConstraints bits (122: upright, moves in Y only)
     bool interpolate = true;    ///< shown blended between fixed steps (smooth at any frame rate)
+    /// Spin limit in radians per second (0: none); a blow far off-centre spins no faster.
+    float maxAngularVelocity = 7.0f;
 
     /// Linear velocity in m/s.
     glm::vec3 Velocity() const;

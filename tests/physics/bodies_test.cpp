@@ -176,6 +176,37 @@ TEST_F(PhysicsTest, NonFiniteBodyIsPutBackAndReportedOnce) {
     EXPECT_TRUE(std::isfinite(body->Velocity().x));
 }
 
+TEST_F(PhysicsTest, SpinStaysWithinTheBodysLimitWhileThePushStillThrows) {
+    physics().SetGravity({0, 0, 0});
+    // A car's death push: some 300 kN for one step, far off its centre.
+    const glm::vec3 push = glm::vec3(10, 20, -15) * 10000.0f;
+    const glm::vec3 lever(20, -18, 15);
+    struct Case {
+        float limit;
+        bool spinsPastSeven;
+    };
+    for (const Case c : {Case{7.0f, false}, Case{0.0f, true}}) {
+        SCOPED_TRACE(c.limit);
+        engine::BoxCollider* shell = Box("Car", {0, 20, 0}, {2, 1.5f, 4.5f});
+        auto* car = shell->Object().AddComponent<engine::Rigidbody>();
+        car->mass = 1200;
+        car->maxAngularVelocity = c.limit;
+        Seconds(0.02f);
+        car->AddForceAtPosition(push, car->Transform().Position() + lever);
+        Seconds(0.1f);
+        EXPECT_EQ(glm::length(car->AngularVelocity()) > 7.01f, c.spinsPastSeven);
+        EXPECT_NEAR(glm::length(car->Velocity()), glm::length(push) * 0.02f / 1200, 0.05f)
+            << "the push still throws it";
+        world().Destroy(&car->Object());
+        Seconds(0.02f);
+    }
+    engine::Rigidbody* ball = Ball("Spun", {0, 5, 0});
+    Seconds(0.02f);
+    ball->AddTorque({0, 40, 0}, ForceMode::VelocityChange);
+    Seconds(0.1f);
+    EXPECT_LE(glm::length(ball->AngularVelocity()), 7.01f) << "a spin given at once is cut too";
+}
+
 }  // namespace
 }  // namespace physicstest
 
