@@ -67,6 +67,7 @@ BENCHMARK(BM_AudioFrameWithVoices)->Arg(64)->Unit(benchmark::kMicrosecond);
 // listener, each voice given its gain and pan (no device).
 void BM_AudioFramePositional(benchmark::State& state) {
     engine::SetAssetRoot(HEROCITY_ASSET_DIR);
+    engine::InstallSoundLoader();
     engine::World world;
     engine::SceneObject* ears = world.CreateObject("Main Camera");
     ears->AddComponent<engine::AudioListener>();
@@ -99,6 +100,7 @@ void BM_AudioFramePositional(benchmark::State& state) {
         audio.Update();
     }
     state.counters["voices"] = double(audio.VoiceCount());
+    if (audio.VoiceCount() != cars.size()) state.SkipWithError("the engine loops did not start");
 }
 BENCHMARK(BM_AudioFramePositional)->Arg(40)->Unit(benchmark::kMicrosecond);
 
