@@ -113,7 +113,8 @@ int MixerDevice::Play(const AudioClipPtr& clip, float pitch, bool loop, float vo
     }
     if (channel < 0) return -1;
     SetVolume(channel, volume);
-    SetPan(channel, pan);  // also clears what an earlier sound on the channel left
+    // A channel's panning goes when its sound ends, so a centred sound needs none.
+    if (pan != 0) SetPan(channel, pan);
     return Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
 }
 
