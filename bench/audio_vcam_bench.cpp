@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_assets.h"
@@ -61,6 +62,47 @@ void BM_AudioFrameWithVoices(benchmark::State& state) {
     state.counters["voices"] = double(audio.VoiceCount());
 }
 BENCHMARK(BM_AudioFrameWithVoices)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// One frame of the audio service with the city's traffic: engine loops heard from a moving
+// listener, each voice given its gain and pan (no device).
+void BM_AudioFramePositional(benchmark::State& state) {
+    engine::SetAssetRoot(HEROCITY_ASSET_DIR);
+    engine::InstallSoundLoader();
+    engine::World world;
+    engine::SceneObject* ears = world.CreateObject("Main Camera");
+    ears->AddComponent<engine::AudioListener>();
+    std::vector<engine::SceneObject*> cars;
+    for (int i = 0; i < state.range(0); ++i) {
+        engine::SceneObject* car = world.CreateObject("Car");
+        // Under a parent, as engine sounds are, so world positions are composed.
+        engine::SceneObject* sound = world.CreateObject("EngineSound");
+        sound->Transform().SetParent(&car->Transform());
+        sound->Transform().SetLocalPosition({0, 0.5f, 1.5f});
+        auto* s = sound->AddComponent<engine::AudioSource>();
+        s->clip.SetName("Sounds/Engine_Car");
+        s->volume = 0.04f;
+        s->loop = true;
+        s->spatialBlend = 1;
+        s->minDistance = 6;
+        s->maxDistance = 35;
+        car->Transform().SetPosition({float(i % 8) * 12.0f, 0, float(i / 8) * 12.0f});
+        s->Play();
+        cars.push_back(car);
+    }
+    engine::AudioService& audio = engine::AudioService::Of(world);
+    float t = 0;
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        ears->Transform().SetPosition({t, 3, t});
+        for (engine::SceneObject* car : cars) car->Transform().Translate({0.1f, 0, 0});
+        world.GetClock().unscaledTime += 1.0 / 60.0;
+        world.GetClock().unscaledDeltaTime = 1.0f / 60.0f;
+        audio.Update();
+    }
+    state.counters["voices"] = double(audio.VoiceCount());
+    if (audio.VoiceCount() != cars.size()) state.SkipWithError("the engine loops did not start");
+}
+BENCHMARK(BM_AudioFramePositional)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 // A frame whose only work is the camera pass: followers, a state-driven group and the brain.
 void BM_CameraFrame(benchmark::State& state) {

@@ -763,10 +763,14 @@ EFFECT_PARTS = {"fire": ["Flames", "Smoke"], "explosion": ["Fireball", "Sparks",
                 "ground_blast": ["Flash", "Dust", "Debris"]}
 
 
-def engine_sound(clip, volume):
+def engine_sound(clip, volume, heard_within):
+    """The vehicle's engine loop, positional: full volume up to heard_within[0] metres from the
+    listener, silent from heard_within[1] on."""
     return {"name": "EngineSound", "components": [
         {"type": "AudioSource", "fields": {"clip": clip, "loop": True, "volume": volume,
-                                           "playOnAwake": True}}]}
+                                           "playOnAwake": True, "spatialBlend": 1,
+                                           "minDistance": heard_within[0],
+                                           "maxDistance": heard_within[1]}}]}
 
 
 def box_collider(center, size, trigger=False):
@@ -841,7 +845,7 @@ def car_templates(folder, model, nodes, mesh_index):
         tw.obj("Export", export["position"], children=[
             effect("FX_Smoke", "smoke"), effect("FX_SmokeHeavy", "heavy_smoke"),
             effect("FX_Fire", "fire"), wrecking(effect("FX_Explode", "explosion"))]),
-        engine_sound("Sounds/Engine_Car", 0.04),
+        engine_sound("Sounds/Engine_Car", 0.04, (6, 35)),
     ]
     components = [box_collider((0, height / 2 + 0.05, 0), (W, height - 0.1, L)),
                   artical_tag("普通敌人", height * 0.7, CAR_GRIP), wheel_roll(ids, s["wheel"])]
@@ -870,7 +874,7 @@ def armored_car_template(folder, model, nodes, mesh_index):
                          tw.obj("Expore", exp["position"], children=[
                              effect("FX_Smoke", "smoke"), effect("FX_Fire", "fire"),
                              wrecking(effect("FX_Explode", "explosion"))]),
-                         engine_sound("Sounds/Engine_ArmoredCar", 0.05)]}
+                         engine_sound("Sounds/Engine_ArmoredCar", 0.05, (8, 40))]}
     return write_template(folder, "ArmoredCar", root)
 
 
@@ -913,7 +917,7 @@ def tank_templates(folder, model, nodes, mesh_index, barrel_nodes, barrel_index)
                          tw.obj("Expore", exp["position"], children=[
                              effect("FX_Smoke", "smoke"), effect("FX_Fire", "fire"),
                              wrecking(effect("FX_Explode", "explosion"))]),
-                         engine_sound("Sounds/Engine_Tank", 0.045)]}
+                         engine_sound("Sounds/Engine_Tank", 0.045, (8, 40))]}
     write_template(folder, "Tank", root)
     tw2 = TemplateWriter()
     loose = barrel_object(tw2, "TankBarrel", (0, 0, 0), barrel_mesh)
@@ -940,7 +944,7 @@ def helicopter_template(folder, model, nodes, mesh_index):
                          tw.obj("Expore", exp["position"], children=[
                              effect("FX_Smoke", "smoke"), effect("FX_Fire", "fire"),
                              wrecking(effect("FX_Explode", "explosion"))]),
-                         engine_sound("Sounds/Rotor_Helicopter", 0.12)]}
+                         engine_sound("Sounds/Rotor_Helicopter", 0.12, (15, 75))]}
     return write_template(folder, "Helicopter", root)
 
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_device.h"
 #include "platform/engine/scene_object.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
 constexpr float kVolumeEpsilon = 1.0f / 256.0f;
 constexpr float kMixCeiling = 0.95f;  // the most that the sounding peaks may add up to
+constexpr float kPanEpsilon = 1.0f / 128.0f;
 }  // namespace
 
 AudioService& AudioService::Of(World& world) {
@@ -51,11 +53,55 @@ void AudioService::SetMasterVolume(float volume) {
 
 float AudioService::LevelOf(const Voice& v) const {
     if (muted_) return 0.0f;
-    return v.source->EffectiveVolume() * v.scale * v.fade * master_;
+    return v.source->EffectiveVolume() * v.scale * v.fade * v.mix.gain * master_;
 }
 
 float AudioService::VolumeOf(const Voice& v) const {
     return LevelOf(v) * headroom_;
+}
+
+void AudioService::AddListener(const AudioListener& listener) {
+    RemoveListener(listener);
+    listeners_.push_back(&listener);
+}
+
+void AudioService::RemoveListener(const AudioListener& listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener),
+                     listeners_.end());
+}
+
+const SceneObject* AudioService::Ears() {
+    if (!listeners_.empty()) return &listeners_.back()->Object();
+    const SceneObject* camera = mainCamera_.Get();
+    if (camera && camera->ActiveInHierarchy() && camera->CompareTag("MainCamera")) return camera;
+    mainCamera_ = world_.FindWithTag("MainCamera");
+    return mainCamera_.Get();
+}
+
+std::optional<SpatialMix> AudioService::MixOf(const AudioSource& source) const {
+    for (const Voice& v : voices_)
+        if (v.source == &source) return v.mix;
+    return std::nullopt;
+}
+
+void AudioService::Spatialize() {
+    const bool positional = std::any_of(voices_.begin(), voices_.end(),
+                                        [](const Voice& v) { return v.source->spatialBlend > 0; });
+    if (!positional) {
+        for (Voice& v : voices_) v.mix = {};
+        return;
+    }
+    const SceneObject* ears = Ears();
+    glm::vec3 at{0.0f}, right{1.0f, 0.0f, 0.0f};
+    if (ears) {
+        at = ears->Transform().Position();
+        right = ears->Transform().Right();
+    }
+    for (Voice& v : voices_) {
+        v.mix = ears ? engine::Spatialize(v.source->Spatial(), at, right,
+                                          v.source->Object().Transform().Position())
+                     : SpatialMix{};
+    }
 }
 
 void AudioService::UpdateHeadroom() {
@@ -66,6 +112,11 @@ void AudioService::UpdateHeadroom() {
 
 void AudioService::ApplyVolumes() {
     for (Voice& v : voices_) {
+        if (std::fabs(v.mix.pan - v.appliedPan) > kPanEpsilon ||
+            (v.mix.pan == 0) != (v.appliedPan == 0)) {
+            v.appliedPan = v.mix.pan;
+            if (device_ && v.channel >= 0) device_->SetPan(v.channel, v.appliedPan);
+        }
         const float volume = VolumeOf(v);
         if (std::fabs(volume - v.applied) <= kVolumeEpsilon && (volume == 0) == (v.applied == 0))
             continue;
@@ -118,13 +169,17 @@ void AudioService::Start(AudioSource& source, const AudioClipPtr& clip, bool one
                 std::max(0.0f, volumeScale),
                 fade,
                 fadeRate,
+                0.0f,
+                {},
                 0.0f};
     voices_.push_back(std::move(voice));
+    Spatialize();  // a sound starts where its source is, not in the middle for a frame
     UpdateHeadroom();
     ApplyVolumes();  // turns the others down first when the newcomer needs room
     Voice& added = voices_.back();
     added.applied = VolumeOf(added);
-    if (device_) added.channel = device_->Play(clip, pitch, loop, added.applied);
+    added.appliedPan = added.mix.pan;
+    if (device_) added.channel = device_->Play(clip, pitch, loop, added.applied, added.appliedPan);
     history_.push_back({source.Object().Name(), clip->Name(), now, oneShot});
     if (history_.size() > kHistorySize) history_.pop_front();
     ++playCount_;
@@ -159,6 +214,7 @@ void AudioService::Update() {
         return false;
     };
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(), finished), voices_.end());
+    Spatialize();
     UpdateHeadroom();
     ApplyVolumes();
 }

@@ -2,16 +2,23 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/spatial_audio.h"
+#include "platform/engine/handle.h"
 
 namespace engine {
 
 class World;
 class AudioSource;
+class AudioListener;
 class MixerDevice;
+class SceneObject;
 
 /// What one play was: kept so that runs without a device can be checked.
 struct PlayRecord {
@@ -26,7 +33,9 @@ struct PlayRecord {
 /// called (window runs; headless runs only count). Voices end with their clip, at Stop, or
 /// when their source is disabled; volume changes of a source reach its voices each frame.
 /// When the sounding voices' peaks could add up past full scale, all of them are turned down
-/// together, so the mix never clips.
+/// together, so the mix never clips. Positional voices (a source's spatialBlend above 0) take
+/// a gain and a stereo pan from where their source is to the listener (see AudioListener),
+/// worked out each frame whether or not a device plays them.
 class AudioService {
   public:
     /// How many plays History keeps.
@@ -73,6 +82,17 @@ class AudioService {
     /// The factor that keeps the mix from clipping now (1 when there is room).
     float Headroom() const { return headroom_; }
 
+    /// A listener enabled: it hears from now on (AudioListener does this).
+    void AddListener(const AudioListener& listener);
+    /// A listener disabled: the one enabled before it hears again.
+    void RemoveListener(const AudioListener& listener);
+    /// The object positional sounds are heard from: the latest enabled listener, else the
+    /// active object tagged "MainCamera", else null (everything then plays as 2D).
+    const SceneObject* Ears();
+    /// The gain and pan the source's sounds play with now (all its voices share them); none
+    /// while it has no voice.
+    std::optional<SpatialMix> MixOf(const AudioSource& source) const;
+
     /// Advances fades, ends finished voices and applies volumes (each frame, after rendering).
     void Update();
 
@@ -89,9 +109,12 @@ class AudioService {
         float fade;      // 0..1
         float fadeRate;  // per second (negative fades out)
         float applied;   // volume last sent to the device
+        SpatialMix mix;  // distance gain and pan from the listener
+        float appliedPan;
     };
     float VolumeOf(const Voice& voice) const;  // what the device plays it at
     float LevelOf(const Voice& voice) const;   // the same before headroom
+    void Spatialize();
     void UpdateHeadroom();
     void ApplyVolumes();
     void Halt(Voice& voice);
@@ -103,6 +126,8 @@ class AudioService {
     float headroom_ = 1.0f;
     bool muted_ = false;
     std::vector<Voice> voices_;
+    std::vector<const AudioListener*> listeners_;  // enabled ones, the hearing one last
+    Handle<SceneObject> mainCamera_;               // the fallback ears, found once
     std::deque<PlayRecord> history_;
     size_t playCount_ = 0;
 };

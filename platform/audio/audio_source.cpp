@@ -42,6 +42,11 @@ void AudioSource::Awake() {
     if (!clip.Empty() && !clip.Get())
         GetWorld().NoteContentError(fmt::format("{}: AudioSource: sound \"{}\" cannot be loaded",
                                                 Object().Name(), clip.Name()));
+    if (spatialBlend > 0 && maxDistance <= minDistance)
+        GetWorld().ReportContent(
+            fmt::format("{}: AudioSource: maxDistance {} must be beyond minDistance {}",
+                        Object().Name(), maxDistance, minDistance),
+            true);
 }
 
 void AudioSource::OnEnable() {
@@ -67,6 +72,13 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("crossfade", &AudioSource::crossfade)
         .Range(0, 60)
+        .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Range(0, 1)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Range(0.01, 10000)
+        .Field("maxDistance", &AudioSource::maxDistance)
+        .Range(0.01, 10000)
+        .Field("rolloff", &AudioSource::rolloff)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
 }

@@ -100,7 +100,7 @@ Mix_Chunk* MixerDevice::ChunkFor(const AudioClipPtr& clip, float pitch) {
     return chunk;
 }
 
-int MixerDevice::Play(const AudioClipPtr& clip, float pitch, bool loop, float volume) {
+int MixerDevice::Play(const AudioClipPtr& clip, float pitch, bool loop, float volume, float pan) {
     Mix_Chunk* chunk = ChunkFor(clip, pitch);
     if (!chunk) return -1;
     // Pick the channel here, so its volume is set before the first sample is mixed.
@@ -113,11 +113,23 @@ int MixerDevice::Play(const AudioClipPtr& clip, float pitch, bool loop, float vo
     }
     if (channel < 0) return -1;
     SetVolume(channel, volume);
+    // A channel's panning goes when its sound ends, so a centred sound needs none.
+    if (pan != 0) SetPan(channel, pan);
     return Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
 }
 
 void MixerDevice::SetVolume(int channel, float volume) {
     Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void MixerDevice::SetPan(int channel, float pan) {
+    // A balance: the near side stays full and the far side fades, so a centred positional
+    // sound is as loud as a 2D one. Both at 255 removes the panning effect altogether.
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const auto side = [](float level) {
+        return Uint8(std::lround(std::clamp(level, 0.0f, 1.0f) * 255.0f));
+    };
+    Mix_SetPanning(channel, side(1.0f - p), side(1.0f + p));
 }
 
 void MixerDevice::Halt(int channel) {

@@ -24,11 +24,13 @@ class MixerDevice {
 
     /// Name of the SDL audio driver in use ("pulseaudio", "disk", "dummy", ...).
     const char* DriverName() const;
-    /// Starts a clip at a pitch (playback speed) and volume (0..1) on a free channel; the
-    /// channel, or -1 when none is free.
-    int Play(const AudioClipPtr& clip, float pitch, bool loop, float volume);
+    /// Starts a clip at a pitch (playback speed), volume (0..1) and pan (-1 left .. 1 right)
+    /// on a free channel; the channel, or -1 when none is free.
+    int Play(const AudioClipPtr& clip, float pitch, bool loop, float volume, float pan);
     /// Sets a channel's volume, 0..1.
     void SetVolume(int channel, float volume);
+    /// Sets a channel's pan, -1 (left only) .. 0 (both sides full) .. 1 (right only).
+    void SetPan(int channel, float pan);
     /// Stops a channel.
     void Halt(int channel);
 

@@ -1,5 +1,6 @@
 #include "platform/audio/register_audio_components.h"
 
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_assets.h"
 #include "platform/engine/registry.h"
@@ -8,6 +9,7 @@ namespace engine {
 
 void RegisterAudioComponents(Registry& registry) {
     registry.Register<AudioSource>();
+    registry.Register<AudioListener>();
     InstallSoundLoader();
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/audio_listener.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
@@ -74,6 +75,37 @@ TEST_F(DiskDriverTest, TheMixedOutputIsNotSilentAndItsLoudestSampleIsNotClipped)
     EXPECT_GT(rms, 300.0);
     EXPECT_GT(loudest, 3000);
     EXPECT_LT(loudest, 32767);
+}
+
+// A positional engine to the listener's right is heard in the right channel, the left one
+// carrying only what the balance leaves it.
+TEST_F(DiskDriverTest, APositionalSoundToTheRightIsLouderInTheRightChannel) {
+    const std::string file = (Root() / "pan.raw").string();
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv out("SDL_DISKAUDIOFILE", file);
+        ASSERT_TRUE(Audio().OpenDevice());
+        world().CreateObject("Ears")->AddComponent<engine::AudioListener>();
+        engine::AudioSource* engine = MakeSource("Engine", "Sounds/Engine_Car", true);
+        engine->spatialBlend = 0.6f;  // pan 0.6: the left side at 40%
+        engine->maxDistance = 100;
+        engine->Object().Transform().SetPosition({3, 0, 0});
+        engine->Play();
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        Frames(1);
+        Audio().CloseDevice();
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(bytes.size(), 44100u);
+    const auto* samples = reinterpret_cast<const int16_t*>(bytes.data());
+    double left = 0, right = 0;
+    for (size_t i = 0; i + 1 < bytes.size() / sizeof(int16_t); i += 2) {
+        left += std::abs(double(samples[i]));
+        right += std::abs(double(samples[i + 1]));
+    }
+    ASSERT_GT(right, 0.0);
+    EXPECT_NEAR(left / right, 0.4, 0.05);
 }
 
 TEST_F(DiskDriverTest, WithoutADeviceOneWarningAndTheDummyDriver) {

@@ -135,6 +135,7 @@ TEST_F(VehicleTemplates, InstantiateWithTheirNamedPartsCollidersAndDamageEffects
         ASSERT_TRUE(sound);
         EXPECT_TRUE(sound->loop);
         EXPECT_LE(sound->volume, 0.2f) << "engines stay under the game's own sounds";
+        EXPECT_EQ(sound->spatialBlend, 1.0f) << "heard from where the vehicle is";
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
         EXPECT_EQ(log.Count(engine::LogLevel::Warn), 0);
     }
