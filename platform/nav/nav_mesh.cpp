@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <thread>
 
 namespace engine {
@@ -46,7 +48,10 @@ struct BakeJob {
     std::optional<NavMeshData> result;
     std::string error;
     bool fromCache = false;
-    bool held = false;  // for a scene still loading: put in place when that scene is active
+    bool held = false;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    float seconds = 0;  // from the job's making to its end  // for a scene still loading: put in
+                        // place when that scene is active
 };
 
 int NextPow2(int v) {
@@ -69,30 +74,41 @@ std::string Where(const glm::vec3& p) {
     return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
 }
 
+void MarkDone(BakeJob& job) {
+    job.seconds =
+        std::chrono::duration<float>(std::chrono::steady_clock::now() - job.started).count();
+    job.progress = 1;
+    job.done = true;
+}
+
+// Takes the job's navmesh from its cache file; false when there is none to take.
+bool TakeCache(BakeJob& job) {
+    if (job.cacheFile.empty()) return false;
+    std::optional<NavMeshData> cached = ReadNavCache(job.cacheFile, job.key);
+    if (!cached) return false;
+    job.result = std::move(cached);
+    job.fromCache = true;
+    MarkDone(job);
+    return true;
+}
+
 void RunBake(BakeJob& job) {
-    if (!job.cacheFile.empty()) {
-        if (auto cached = ReadNavCache(job.cacheFile, job.key)) {
-            job.result = std::move(cached);
-            job.fromCache = true;
-            job.progress = 1;
-            job.done = true;
-            return;
-        }
-    }
+    if (TakeCache(job)) return;
     const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     job.result = BakeNavMesh(job.geometry, job.params, &job.progress, threads, job.error);
     if (job.result && !job.cacheFile.empty() && !WriteNavCache(job.cacheFile, job.key, *job.result))
         Log::Warn("navmesh: cannot write the cache file {}", job.cacheFile.string());
-    job.progress = 1;
-    job.done = true;
+    MarkDone(job);
 }
 
 }  // namespace
 
 struct NavMesh::Impl {
-    explicit Impl(World& w) : world(w) {}
+    Impl(World& w, int type) : world(w), agentTypeID(type) {}
 
     World& world;
+    int agentTypeID = 0;
+    std::map<int, std::unique_ptr<NavMesh>> otherTypes;  // held by the default type's service
     int updateCallback = -1, pollCallback = -1;
     std::shared_ptr<BakeJob> job;
     std::thread worker;
@@ -124,32 +140,43 @@ struct NavMesh::Impl {
                  glm::vec3& onMesh) const;
 };
 
-NavMesh& NavMesh::Of(World& world) {
-    if (NavMesh* n = world.GetService<NavMesh>()) return *n;
-    return world.AddService(std::make_unique<NavMesh>(world));
+NavMesh& NavMesh::Of(World& world, int agentTypeID) {
+    NavMesh* main = world.GetService<NavMesh>();
+    if (!main) main = &world.AddService(std::make_unique<NavMesh>(world));
+    if (agentTypeID == 0) return *main;
+    std::unique_ptr<NavMesh>& other = main->impl_->otherTypes[agentTypeID];
+    if (!other) other = std::make_unique<NavMesh>(world, agentTypeID);
+    return *other;
 }
 
-NavMesh* NavMesh::Find(World& world) {
-    return world.GetService<NavMesh>();
+NavMesh* NavMesh::Find(World& world, int agentTypeID) {
+    NavMesh* main = world.GetService<NavMesh>();
+    if (!main || agentTypeID == 0) return main;
+    auto it = main->impl_->otherTypes.find(agentTypeID);
+    return it == main->impl_->otherTypes.end() ? nullptr : it->second.get();
 }
 
-NavMesh::NavMesh(World& world) : impl_(std::make_unique<Impl>(world)) {
-    impl_->pollCallback = world.AddPhaseCallback(FramePhase::Input, [](World& w) {
-        NavMesh* n = w.GetService<NavMesh>();
-        const BakeJob* j = n->impl_->job.get();
-        if (j && j->done && !j->held) n->impl_->FinishJob();
+NavMesh::NavMesh(World& world, int agentTypeID)
+    : impl_(std::make_unique<Impl>(world, agentTypeID)) {
+    impl_->pollCallback = world.AddPhaseCallback(FramePhase::Input, [this](World&) {
+        const BakeJob* j = impl_->job.get();
+        if (j && j->done && !j->held) impl_->FinishJob();
     });
     // After the Update hooks (where destinations are set) and the tweens.
     impl_->updateCallback = world.AddPhaseCallback(
-        FramePhase::Tweens,
-        [](World& w) { w.GetService<NavMesh>()->UpdateAgents(w.GetClock().deltaTime); }, 100);
+        FramePhase::Tweens, [this](World& w) { UpdateAgents(w.GetClock().deltaTime); }, 100);
 }
 
 NavMesh::~NavMesh() {
+    impl_->otherTypes.clear();
     if (impl_->worker.joinable()) impl_->worker.join();
     impl_->world.RemovePhaseCallback(impl_->pollCallback);
     impl_->world.RemovePhaseCallback(impl_->updateCallback);
     for (NavMeshAgent* a : impl_->agents) a->crowdIndex_ = -1;
+}
+
+int NavMesh::AgentTypeID() const {
+    return impl_->agentTypeID;
 }
 
 // --- baking ---
@@ -168,9 +195,13 @@ std::shared_ptr<BakeJob> NavMesh::Impl::MakeJob(NavGeometry g, const NavBakePara
     j->key = HashBakeInput(g, p);
     j->geometry = std::move(g);
     j->params = p;
+    j->params.agentTypeID = agentTypeID;
     j->owner = owner ? fmt::format("NavMeshSettings on \"{}\"", ObjectPath(*owner)) : "navmesh";
+    if (agentTypeID != 0) j->owner += fmt::format(" (agent type {})", agentTypeID);
+    // The default type keeps the file name it always had, so caches already made still load.
+    const std::string prefix = agentTypeID == 0 ? "" : fmt::format("type{}-", agentTypeID);
     if (!DataDir().empty())
-        j->cacheFile = DataDir() / "navmesh" / fmt::format("{:016x}.navmesh", j->key);
+        j->cacheFile = DataDir() / "navmesh" / fmt::format("{}{:016x}.navmesh", prefix, j->key);
     return j;
 }
 
@@ -213,15 +244,7 @@ std::unique_ptr<SceneLoadWork> NavMesh::BakeForLoad(NavGeometry geometry,
     std::shared_ptr<BakeJob> j = impl_->MakeJob(std::move(geometry), params, owner);
     j->held = true;
     // A cache hit is read here, so the load waits for no worker.
-    if (!j->cacheFile.empty()) {
-        if (auto cached = ReadNavCache(j->cacheFile, j->key)) {
-            j->result = std::move(cached);
-            j->fromCache = true;
-            j->progress = 1;
-            j->done = true;
-        }
-    }
-    if (!j->done) impl_->StartJob(j);
+    if (!TakeCache(*j)) impl_->StartJob(j);
     return std::make_unique<LoadBake>(*impl_, std::move(j));
 }
 
@@ -247,8 +270,10 @@ void NavMesh::Impl::Complete(BakeJob& j) {
     fromCache = j.fromCache;
     params = j.params;
     geometry = std::move(j.geometry);
-    Log::Info("navmesh: {} tiles, {} polygons{}", j.result->tiles.size(), j.result->PolygonCount(),
-              j.fromCache ? " (from the cache)" : "");
+    Log::Info("navmesh{}: {} tiles, {} polygons, {:.1f} MB, {} in {:.2f} s",
+              agentTypeID == 0 ? "" : fmt::format(" (agent type {})", agentTypeID),
+              j.result->tiles.size(), j.result->PolygonCount(), j.result->ByteSize() / 1e6,
+              j.fromCache ? "from the cache" : "baked", j.seconds);
     Install(std::move(*j.result));
 }
 
