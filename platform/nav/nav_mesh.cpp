@@ -38,7 +38,7 @@ using DtPtr = std::unique_ptr<T, DetourFree>;
 
 // A bake running on the worker: what it needs and what it gives back.
 struct BakeJob {
-    NavGeometry geometry;
+    std::shared_ptr<const NavGeometry> geometry;
     NavBakeParams params;
     uint64_t key = 0;
     std::filesystem::path cacheFile;
@@ -95,7 +95,7 @@ bool TakeCache(BakeJob& job) {
 void RunBake(BakeJob& job) {
     if (TakeCache(job)) return;
     const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    job.result = BakeNavMesh(job.geometry, job.params, &job.progress, threads, job.error);
+    job.result = BakeNavMesh(*job.geometry, job.params, &job.progress, threads, job.error);
     if (job.result && !job.cacheFile.empty() && !WriteNavCache(job.cacheFile, job.key, *job.result))
         Log::Warn("navmesh: cannot write the cache file {}", job.cacheFile.string());
     MarkDone(job);
@@ -113,7 +113,6 @@ struct NavMesh::Impl {
     std::shared_ptr<BakeJob> job;
     std::thread worker;
     NavBakeParams params;
-    NavGeometry geometry;  // of the navmesh in place (per-tile rebakes)
     NavMeshData data;
     DtPtr<dtNavMesh> mesh;
     DtPtr<dtNavMeshQuery> query;
@@ -124,8 +123,8 @@ struct NavMesh::Impl {
     std::vector<NavMeshAgent*> agents;  // every enabled agent, in the crowd or waiting
     std::vector<NavMeshAgent*> byIndex = std::vector<NavMeshAgent*>(kMaxAgents, nullptr);
 
-    std::shared_ptr<BakeJob> MakeJob(NavGeometry geometry, const NavBakeParams& params,
-                                     const SceneObject* owner) const;
+    std::shared_ptr<BakeJob> MakeJob(std::shared_ptr<const NavGeometry> geometry,
+                                     const NavBakeParams& params, const SceneObject* owner) const;
     void StartJob(std::shared_ptr<BakeJob> next);
     void FinishJob();
     void Complete(BakeJob& j);
@@ -186,13 +185,19 @@ void NavMesh::BakeScene(const NavBakeParams& params, const SceneObject* owner) {
 }
 
 void NavMesh::Bake(NavGeometry geometry, const NavBakeParams& params, const SceneObject* owner) {
+    Bake(std::make_shared<const NavGeometry>(std::move(geometry)), params, owner);
+}
+
+void NavMesh::Bake(std::shared_ptr<const NavGeometry> geometry, const NavBakeParams& params,
+                   const SceneObject* owner) {
     impl_->StartJob(impl_->MakeJob(std::move(geometry), params, owner));
 }
 
-std::shared_ptr<BakeJob> NavMesh::Impl::MakeJob(NavGeometry g, const NavBakeParams& p,
+std::shared_ptr<BakeJob> NavMesh::Impl::MakeJob(std::shared_ptr<const NavGeometry> g,
+                                                const NavBakeParams& p,
                                                 const SceneObject* owner) const {
     auto j = std::make_shared<BakeJob>();
-    j->key = HashBakeInput(g, p);
+    j->key = HashBakeInput(*g, p);
     j->geometry = std::move(g);
     j->params = p;
     j->params.agentTypeID = agentTypeID;
@@ -238,7 +243,7 @@ class LoadBake : public SceneLoadWork {
 
 }  // namespace
 
-std::unique_ptr<SceneLoadWork> NavMesh::BakeForLoad(NavGeometry geometry,
+std::unique_ptr<SceneLoadWork> NavMesh::BakeForLoad(std::shared_ptr<const NavGeometry> geometry,
                                                     const NavBakeParams& params,
                                                     const SceneObject* owner) {
     std::shared_ptr<BakeJob> j = impl_->MakeJob(std::move(geometry), params, owner);
@@ -269,7 +274,6 @@ void NavMesh::Impl::Complete(BakeJob& j) {
     if (!j.fromCache) ++bakesRun;
     fromCache = j.fromCache;
     params = j.params;
-    geometry = std::move(j.geometry);
     Log::Info("navmesh{}: {} tiles, {} polygons, {:.1f} MB, {} in {:.2f} s",
               agentTypeID == 0 ? "" : fmt::format(" (agent type {})", agentTypeID),
               j.result->tiles.size(), j.result->PolygonCount(), j.result->ByteSize() / 1e6,
@@ -330,7 +334,6 @@ bool NavMesh::RebakeTileAt(const glm::vec3& point) {
     const int tz = int(std::floor((point.z - s.data.origin[2]) / s.data.tileWidth));
     NavGeometry g = GatherStaticGeometry(s.world);
     if (!RebakeTile(g, s.params, s.data, tx, tz)) return false;
-    s.geometry = std::move(g);
     ++s.bakesRun;
     s.Install(std::move(s.data));
     return true;

@@ -42,9 +42,13 @@ class NavMesh {
     /// The same with given geometry.
     void Bake(NavGeometry geometry, const NavBakeParams& params,
               const SceneObject* owner = nullptr);
+    /// The same with geometry that other agent types' bakes share (read only, never copied).
+    void Bake(std::shared_ptr<const NavGeometry> geometry, const NavBakeParams& params,
+              const SceneObject* owner = nullptr);
     /// Bakes for a scene that is loading (or takes the cache at once): the load waits for the
     /// returned work, whose Finish puts the navmesh in place once the scene is active.
-    std::unique_ptr<SceneLoadWork> BakeForLoad(NavGeometry geometry, const NavBakeParams& params,
+    std::unique_ptr<SceneLoadWork> BakeForLoad(std::shared_ptr<const NavGeometry> geometry,
+                                               const NavBakeParams& params,
                                                const SceneObject* owner = nullptr);
     /// Blocks until a running bake is done and puts its navmesh in place (not one held for a
     /// scene still loading).

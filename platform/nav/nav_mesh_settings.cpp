@@ -71,16 +71,15 @@ std::unique_ptr<SceneLoadWork> NavMeshSettings::BakeOnLoad(World& world,
     std::vector<NavMeshSettings*> all;
     for (SceneObject* root : roots) FindSettings(*root, all);
     if (all.empty()) return nullptr;
-    NavGeometry geometry = GatherLoadedGeometry(roots);
+    auto geometry = std::make_shared<const NavGeometry>(GatherLoadedGeometry(roots));
     // A scene whose ground is made as it wakes (the generated city) has nothing to bake yet:
     // its settings bake at Start, once the generator has built it.
-    if (geometry.TriangleCount() == 0) return nullptr;
+    if (geometry->TriangleCount() == 0) return nullptr;
     std::vector<std::unique_ptr<SceneLoadWork>> works;
     for (NavMeshSettings* s : all) {
         s->baked_ = true;
-        works.push_back(NavMesh::Of(world, s->agentTypeID)
-                            .BakeForLoad(s == all.back() ? std::move(geometry) : geometry,
-                                         s->Params(), &s->Object()));
+        works.push_back(
+            NavMesh::Of(world, s->agentTypeID).BakeForLoad(geometry, s->Params(), &s->Object()));
     }
     if (works.size() == 1) return std::move(works.front());
     return std::make_unique<LoadBakes>(std::move(works));
@@ -105,7 +104,7 @@ void NavMeshSettings::Start() {
     std::vector<NavMeshSettings*> group;
     Object().GetComponents(group);
     std::erase_if(group, [](const NavMeshSettings* s) { return !s->Enabled() || s->baked_; });
-    const NavGeometry geometry = GatherStaticGeometry(GetWorld());
+    const auto geometry = std::make_shared<const NavGeometry>(GatherStaticGeometry(GetWorld()));
     for (NavMeshSettings* s : group) {
         s->baked_ = true;
         NavMesh::Of(GetWorld(), s->agentTypeID).Bake(geometry, s->Params(), &Object());
