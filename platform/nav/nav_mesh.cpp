@@ -48,10 +48,9 @@ struct BakeJob {
     std::optional<NavMeshData> result;
     std::string error;
     bool fromCache = false;
-    bool held = false;
+    bool held = false;  // for a scene still loading: put in place when that scene is active
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-    float seconds = 0;  // from the job's making to its end  // for a scene still loading: put in
-                        // place when that scene is active
+    float seconds = 0;  // from the job's making to its end
 };
 
 int NextPow2(int v) {

@@ -24,9 +24,9 @@ void NavMeshSettings::Describe(TypeBuilder<NavMeshSettings>& t) {
 
 namespace {
 
-// Every enabled settings on objects that will be active, the first of each agent type.
-void FindSettings(SceneObject& o, std::vector<NavMeshSettings*>& out) {
-    if (!o.ActiveSelf()) return;
+// Adds the object's enabled settings to `out`, the first of each agent type; a second one of a
+// type is told of and left out.
+void AddOwnSettings(SceneObject& o, std::vector<NavMeshSettings*>& out) {
     std::vector<NavMeshSettings*> own;
     o.GetComponents(own);
     for (NavMeshSettings* s : own) {
@@ -40,6 +40,12 @@ void FindSettings(SceneObject& o, std::vector<NavMeshSettings*>& out) {
         else
             out.push_back(s);
     }
+}
+
+// The settings on objects that will be active.
+void FindSettings(SceneObject& o, std::vector<NavMeshSettings*>& out) {
+    if (!o.ActiveSelf()) return;
+    AddOwnSettings(o, out);
     for (Transform* child : o.Transform().Children()) FindSettings(child->Object(), out);
 }
 
@@ -101,14 +107,13 @@ NavBakeParams NavMeshSettings::Params() const {
 void NavMeshSettings::Start() {
     if (baked_) return;
     // The settings on this object bake together from one gathering of the scene.
-    std::vector<NavMeshSettings*> group;
-    Object().GetComponents(group);
-    std::erase_if(group, [](const NavMeshSettings* s) { return !s->Enabled() || s->baked_; });
+    std::vector<NavMeshSettings*> group, all;
+    AddOwnSettings(Object(), group);
+    Object().GetComponents(all);
+    for (NavMeshSettings* s : all) s->baked_ = s->baked_ || s->Enabled();  // no Start of theirs
     const auto geometry = std::make_shared<const NavGeometry>(GatherStaticGeometry(GetWorld()));
-    for (NavMeshSettings* s : group) {
-        s->baked_ = true;
+    for (NavMeshSettings* s : group)
         NavMesh::Of(GetWorld(), s->agentTypeID).Bake(geometry, s->Params(), &Object());
-    }
     for (NavMeshSettings* s : group)
         if (s->waitForBake) NavMesh::Of(GetWorld(), s->agentTypeID).WaitForBake();
 }

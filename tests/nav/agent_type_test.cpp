@@ -1,3 +1,4 @@
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -176,7 +177,13 @@ TEST_F(AgentTypeTest, EachTypeHasItsOwnCacheFile) {
 TEST_F(AgentTypeTest, TheDefaultTypeIsTheWorldsOneNavmesh) {
     engine::SceneObject* o = world().CreateObject("Navigation");
     Configure(*o->AddComponent<engine::NavMeshSettings>(), kPeople, 0.4f);
+    Configure(*o->AddComponent<engine::NavMeshSettings>(), kPeople, 0.9f);  // a slip
+    engine::LogCapture log;
     Frames(1);
+    EXPECT_EQ(nav(kPeople).BakesRun(), 1) << "the first settings of a type count";
+    EXPECT_TRUE(log.Contains(
+        "NavMeshSettings on \"Navigation\": agent type 0 has settings already; ignored"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warn), 1) << "told once";
     engine::SceneObject* w = world().CreateObject("Walker");
     w->Transform().SetPosition({-5, 0, 0});
     auto* walker = w->AddComponent<engine::NavMeshAgent>();
