@@ -121,6 +121,14 @@ struct NavMesh::Impl {
     bool fromCache = false;
     std::vector<NavMeshAgent*> agents;  // every enabled agent, in the crowd or waiting
     std::vector<NavMeshAgent*> byIndex = std::vector<NavMeshAgent*>(kMaxAgents, nullptr);
+    // Agents of the other types, each stood in this crowd by a proxy so that this type's agents
+    // steer round them (a soldier round a tank) though they plan on another navmesh.
+    struct Proxy {
+        const NavMeshAgent* of = nullptr;  // only compared, never followed: it may be gone
+        int index = -1;
+        bool seen = false;
+    };
+    std::vector<Proxy> proxies;
 
     std::shared_ptr<BakeJob> MakeJob(std::shared_ptr<const NavGeometry> geometry,
                                      const NavBakeParams& params, const SceneObject* owner) const;
@@ -133,6 +141,8 @@ struct NavMesh::Impl {
     void Request(NavMeshAgent& a);
     void Apply(NavMeshAgent& a);
     void MakeWay(NavMeshAgent& a, bool standing);
+    void UpdateProxies();
+    void StandIn(const NavMeshAgent& other);
     float Remaining(const NavMeshAgent& a, const dtCrowdAgent& ag) const;
     bool Nearest(const glm::vec3& p, const glm::vec3& extents, dtPolyRef& ref,
                  glm::vec3& onMesh) const;
@@ -285,6 +295,7 @@ void NavMesh::Impl::Install(NavMeshData baked) {
     for (NavMeshAgent* a : agents) {
         if (a->crowdIndex_ >= 0) Leave(*a);
     }
+    proxies.clear();
     crowd.reset();
     query.reset();
     mesh.reset();
@@ -593,6 +604,67 @@ void NavMesh::Impl::Apply(NavMeshAgent& a) {
     a.appliedAcceleration_ = a.acceleration;
 }
 
+void NavMesh::Impl::UpdateProxies() {
+    const NavMesh* main = NavMesh::Find(world);
+    if (!main || main->impl_->otherTypes.empty()) return;  // one type: nobody else to meet
+    for (Proxy& p : proxies) p.seen = false;
+    auto visit = [this](const Impl& other) {
+        if (&other == this) return;
+        for (const NavMeshAgent* a : other.agents)
+            if (a->crowdIndex_ >= 0) StandIn(*a);
+    };
+    visit(*main->impl_);
+    for (const auto& [type, nav] : main->impl_->otherTypes) visit(*nav->impl_);
+    // Those gone, or off their own navmesh, leave.
+    for (const Proxy& p : proxies)
+        if (!p.seen) crowd->removeAgent(p.index);
+    std::erase_if(proxies, [](const Proxy& p) { return !p.seen; });
+}
+
+void NavMesh::Impl::StandIn(const NavMeshAgent& other) {
+    const glm::vec3 at = other.Transform().Position();
+    // As small as it is in its own crowd (a quarter while it stands at its goal).
+    const float r = std::max(other.radius, 0.1f) * (other.makingWay_ ? 0.25f : 1.0f);
+    auto it = std::find_if(proxies.begin(), proxies.end(),
+                           [&](const Proxy& p) { return p.of == &other; });
+    // One left behind (its agent went where this navmesh does not follow) stands in afresh.
+    if (it != proxies.end() && dtVdistSqr(crowd->getAgent(it->index)->npos, &at.x) > 4.0f) {
+        crowd->removeAgent(it->index);
+        proxies.erase(it);
+        it = proxies.end();
+    }
+    if (it == proxies.end()) {
+        dtPolyRef ref;
+        glm::vec3 onMesh;
+        // Off this navmesh (a person on the pavement, for the cars): nobody here meets it.
+        if (!Nearest(at, glm::vec3(r, std::max(other.height, 0.5f), r), ref, onMesh)) return;
+        dtCrowdAgentParams p{};
+        p.radius = r;
+        p.height = std::max(other.height, 0.5f);
+        p.maxAcceleration = 0.01f;  // keeps the velocity it is given
+        p.maxSpeed = 0;
+        p.collisionQueryRange = r * 2;
+        p.pathOptimizationRange = r;
+        p.updateFlags = 0;  // steers round nothing itself
+        const int idx = crowd->addAgent(&onMesh.x, &p);
+        if (idx < 0) return;  // the crowd is full: this type's own agents come first
+        proxies.push_back({&other, idx, false});
+        it = proxies.end() - 1;
+    }
+    it->seen = true;
+    dtCrowdAgent* ag = crowd->getEditableAgent(it->index);
+    if (ag->params.radius != r) {
+        dtCrowdAgentParams p = ag->params;
+        p.radius = r;
+        crowd->updateAgentParameters(it->index, &p);
+    }
+    dtVcopy(ag->npos, &at.x);
+    const glm::vec3 v = other.velocity_;
+    dtVcopy(ag->vel, &v.x);
+    dtVcopy(ag->dvel, &v.x);
+    dtVcopy(ag->nvel, &v.x);
+}
+
 void NavMesh::UpdateAgents(float dt) {
     Impl& s = *impl_;
     if (!s.crowd || dt <= 0) return;
@@ -606,6 +678,7 @@ void NavMesh::UpdateAgents(float dt) {
             if (s.Join(*a, p) && a->hasDestination_) s.Request(*a);
         }
     }
+    s.UpdateProxies();
     s.crowd->update(dt, nullptr);
     for (NavMeshAgent* a : s.agents) {
         if (a->crowdIndex_ < 0) continue;

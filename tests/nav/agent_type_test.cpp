@@ -99,7 +99,7 @@ TEST_F(AgentTypeTest, PeopleTakeTheGapAndCarsGoRoundTheWall) {
 
     // One of each in one world: each joins its own navmesh and crowd and drives its own way.
     engine::NavMeshAgent* walker = Agent("Walker", {-5, 0, 0}, kPeople, 0.4f);
-    engine::NavMeshAgent* car = Agent("Car", {-5, 0, 1}, kVehicles, 1.1f);
+    engine::NavMeshAgent* car = Agent("Car", {-5, 0, 3}, kVehicles, 1.1f);
     ASSERT_TRUE(walker->IsOnNavMesh());
     ASSERT_TRUE(car->IsOnNavMesh());
     EXPECT_EQ(walker->Navigation(), &nav(kPeople));
@@ -108,7 +108,7 @@ TEST_F(AgentTypeTest, PeopleTakeTheGapAndCarsGoRoundTheWall) {
     EXPECT_EQ(nav(kVehicles).AgentCount(), 1u);
     car->speed = 6;
     ASSERT_TRUE(walker->SetDestination({5, 0, 0}));
-    ASSERT_TRUE(car->SetDestination({5, 0, 1}));
+    ASSERT_TRUE(car->SetDestination({5, 0, 3}));
     float walkerWidest = 0, carWidest = 0;
     for (int i = 0; i < 60 * 12; ++i) {
         Frames(1);
@@ -128,6 +128,24 @@ TEST_F(AgentTypeTest, PeopleTakeTheGapAndCarsGoRoundTheWall) {
     car->SetEnabled(true);
     EXPECT_EQ(nav(kPeople).AgentCount(), 2u);
     EXPECT_EQ(car->Navigation(), &nav(kPeople));
+}
+
+// Planned on different navmeshes, a person and a car still steer round each other.
+TEST_F(AgentTypeTest, AgentsOfDifferentTypesGiveWayToEachOther) {
+    Bake();
+    engine::NavMeshAgent* walker = Agent("Walker", {-8, 0, -12.5f}, kPeople, 0.4f);
+    engine::NavMeshAgent* car = Agent("Car", {8, 0, -12.5f}, kVehicles, 1.1f);
+    ASSERT_TRUE(walker->SetDestination({8, 0, -12.5f}));
+    ASSERT_TRUE(car->SetDestination({-8, 0, -12.5f}));
+    float closest = 100;
+    for (int i = 0; i < 60 * 8; ++i) {
+        Frames(1);
+        closest = std::min(
+            closest, glm::distance(walker->Transform().Position(), car->Transform().Position()));
+    }
+    EXPECT_TRUE(walker->Reached());
+    EXPECT_TRUE(car->Reached());
+    EXPECT_GT(closest, 1.2f) << "head on, and neither drove through the other";
 }
 
 TEST_F(AgentTypeTest, EachTypeHasItsOwnCacheFile) {
