@@ -40,8 +40,9 @@ void VehicleEnemyCtrl::OnEnable() {
 
 void VehicleEnemyCtrl::SettleOnNavMesh() {
     const engine::NavMeshAgent* agent = GetComponent<engine::NavMeshAgent>();
-    const engine::NavMesh* nav = engine::NavMesh::Find(GetWorld());
-    if (!agent || agent->IsOnNavMesh() || !nav || !nav->IsReady()) return;
+    if (!agent || agent->IsOnNavMesh()) return;
+    const engine::NavMesh* nav = agent->Navigation();  // the vehicles' own navmesh
+    if (!nav || !nav->IsReady()) return;
     glm::vec3 ground;
     if (nav->SamplePosition(Transform().Position(), ground, kSettleDistance)) {
         Transform().SetPosition(ground);

@@ -102,7 +102,7 @@ void TrafficCar::Probe() {
 
 bool TrafficCar::RemovedAsStuck() {
     const char* why = nullptr;
-    const engine::NavMesh* nav = engine::NavMesh::Find(GetWorld());
+    const engine::NavMesh* nav = agent_ ? agent_->Navigation() : nullptr;
     if (agent_ && agent_->IsActiveAndEnabled() && nav && nav->IsReady() && !agent_->IsOnNavMesh()) {
         offMeshTime_ += engine::Time::FixedDeltaTime();
         if (offMeshTime_ >= kOffMeshGrace) why = "its agent is off the navmesh";

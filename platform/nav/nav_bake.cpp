@@ -205,6 +205,12 @@ size_t NavMeshData::PolygonCount() const {
     return n;
 }
 
+size_t NavMeshData::ByteSize() const {
+    size_t n = 0;
+    for (const auto& t : tiles) n += t.size();
+    return n;
+}
+
 std::optional<NavMeshData> BakeNavMesh(const NavGeometry& g, const NavBakeParams& p,
                                        std::atomic<float>* progress, int threads,
                                        std::string& error) {

@@ -19,6 +19,8 @@ struct NavMeshData {
     int tilesX = 0, tilesZ = 0;
     std::vector<std::vector<unsigned char>> tiles;  ///< Detour tile data, empty tiles left out
     size_t PolygonCount() const;
+    /// Bytes of tile data (what Detour holds).
+    size_t ByteSize() const;
 };
 
 /// Bakes every tile (using up to `threads` threads); `progress` goes from 0 to 1. Fails (with

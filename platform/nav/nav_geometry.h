@@ -21,6 +21,7 @@ struct NavBakeParams {
     float cellSize = 0.2f;        ///< horizontal voxel size (m)
     float cellHeight = 0.1f;      ///< vertical voxel size (m)
     int tileSize = 64;            ///< cells per tile side
+    int agentTypeID = 0;          ///< the agents it is for (0: the default), kept with the bake
 };
 
 /// Triangles in world space.

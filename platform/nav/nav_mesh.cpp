@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <thread>
 
 namespace engine {
@@ -36,7 +38,7 @@ using DtPtr = std::unique_ptr<T, DetourFree>;
 
 // A bake running on the worker: what it needs and what it gives back.
 struct BakeJob {
-    NavGeometry geometry;
+    std::shared_ptr<const NavGeometry> geometry;
     NavBakeParams params;
     uint64_t key = 0;
     std::filesystem::path cacheFile;
@@ -47,6 +49,8 @@ struct BakeJob {
     std::string error;
     bool fromCache = false;
     bool held = false;  // for a scene still loading: put in place when that scene is active
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    float seconds = 0;  // from the job's making to its end
 };
 
 int NextPow2(int v) {
@@ -69,35 +73,45 @@ std::string Where(const glm::vec3& p) {
     return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
 }
 
-void RunBake(BakeJob& job) {
-    if (!job.cacheFile.empty()) {
-        if (auto cached = ReadNavCache(job.cacheFile, job.key)) {
-            job.result = std::move(cached);
-            job.fromCache = true;
-            job.progress = 1;
-            job.done = true;
-            return;
-        }
-    }
-    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    job.result = BakeNavMesh(job.geometry, job.params, &job.progress, threads, job.error);
-    if (job.result && !job.cacheFile.empty() && !WriteNavCache(job.cacheFile, job.key, *job.result))
-        Log::Warn("navmesh: cannot write the cache file {}", job.cacheFile.string());
+void MarkDone(BakeJob& job) {
+    job.seconds =
+        std::chrono::duration<float>(std::chrono::steady_clock::now() - job.started).count();
     job.progress = 1;
     job.done = true;
+}
+
+// Takes the job's navmesh from its cache file; false when there is none to take.
+bool TakeCache(BakeJob& job) {
+    if (job.cacheFile.empty()) return false;
+    std::optional<NavMeshData> cached = ReadNavCache(job.cacheFile, job.key);
+    if (!cached) return false;
+    job.result = std::move(cached);
+    job.fromCache = true;
+    MarkDone(job);
+    return true;
+}
+
+void RunBake(BakeJob& job) {
+    if (TakeCache(job)) return;
+    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    job.result = BakeNavMesh(*job.geometry, job.params, &job.progress, threads, job.error);
+    if (job.result && !job.cacheFile.empty() && !WriteNavCache(job.cacheFile, job.key, *job.result))
+        Log::Warn("navmesh: cannot write the cache file {}", job.cacheFile.string());
+    MarkDone(job);
 }
 
 }  // namespace
 
 struct NavMesh::Impl {
-    explicit Impl(World& w) : world(w) {}
+    Impl(World& w, int type) : world(w), agentTypeID(type) {}
 
     World& world;
+    int agentTypeID = 0;
+    std::map<int, std::unique_ptr<NavMesh>> otherTypes;  // held by the default type's service
     int updateCallback = -1, pollCallback = -1;
     std::shared_ptr<BakeJob> job;
     std::thread worker;
     NavBakeParams params;
-    NavGeometry geometry;  // of the navmesh in place (per-tile rebakes)
     NavMeshData data;
     DtPtr<dtNavMesh> mesh;
     DtPtr<dtNavMeshQuery> query;
@@ -107,9 +121,17 @@ struct NavMesh::Impl {
     bool fromCache = false;
     std::vector<NavMeshAgent*> agents;  // every enabled agent, in the crowd or waiting
     std::vector<NavMeshAgent*> byIndex = std::vector<NavMeshAgent*>(kMaxAgents, nullptr);
+    // Agents of the other types, each stood in this crowd by a proxy so that this type's agents
+    // steer round them (a soldier round a tank) though they plan on another navmesh.
+    struct Proxy {
+        const NavMeshAgent* of = nullptr;  // only compared, never followed: it may be gone
+        int index = -1;
+        bool seen = false;
+    };
+    std::vector<Proxy> proxies;
 
-    std::shared_ptr<BakeJob> MakeJob(NavGeometry geometry, const NavBakeParams& params,
-                                     const SceneObject* owner) const;
+    std::shared_ptr<BakeJob> MakeJob(std::shared_ptr<const NavGeometry> geometry,
+                                     const NavBakeParams& params, const SceneObject* owner) const;
     void StartJob(std::shared_ptr<BakeJob> next);
     void FinishJob();
     void Complete(BakeJob& j);
@@ -119,37 +141,50 @@ struct NavMesh::Impl {
     void Request(NavMeshAgent& a);
     void Apply(NavMeshAgent& a);
     void MakeWay(NavMeshAgent& a, bool standing);
+    void UpdateProxies();
+    void StandIn(const NavMeshAgent& other);
     float Remaining(const NavMeshAgent& a, const dtCrowdAgent& ag) const;
     bool Nearest(const glm::vec3& p, const glm::vec3& extents, dtPolyRef& ref,
                  glm::vec3& onMesh) const;
 };
 
-NavMesh& NavMesh::Of(World& world) {
-    if (NavMesh* n = world.GetService<NavMesh>()) return *n;
-    return world.AddService(std::make_unique<NavMesh>(world));
+NavMesh& NavMesh::Of(World& world, int agentTypeID) {
+    NavMesh* main = world.GetService<NavMesh>();
+    if (!main) main = &world.AddService(std::make_unique<NavMesh>(world));
+    if (agentTypeID == 0) return *main;
+    std::unique_ptr<NavMesh>& other = main->impl_->otherTypes[agentTypeID];
+    if (!other) other = std::make_unique<NavMesh>(world, agentTypeID);
+    return *other;
 }
 
-NavMesh* NavMesh::Find(World& world) {
-    return world.GetService<NavMesh>();
+NavMesh* NavMesh::Find(World& world, int agentTypeID) {
+    NavMesh* main = world.GetService<NavMesh>();
+    if (!main || agentTypeID == 0) return main;
+    auto it = main->impl_->otherTypes.find(agentTypeID);
+    return it == main->impl_->otherTypes.end() ? nullptr : it->second.get();
 }
 
-NavMesh::NavMesh(World& world) : impl_(std::make_unique<Impl>(world)) {
-    impl_->pollCallback = world.AddPhaseCallback(FramePhase::Input, [](World& w) {
-        NavMesh* n = w.GetService<NavMesh>();
-        const BakeJob* j = n->impl_->job.get();
-        if (j && j->done && !j->held) n->impl_->FinishJob();
+NavMesh::NavMesh(World& world, int agentTypeID)
+    : impl_(std::make_unique<Impl>(world, agentTypeID)) {
+    impl_->pollCallback = world.AddPhaseCallback(FramePhase::Input, [this](World&) {
+        const BakeJob* j = impl_->job.get();
+        if (j && j->done && !j->held) impl_->FinishJob();
     });
     // After the Update hooks (where destinations are set) and the tweens.
     impl_->updateCallback = world.AddPhaseCallback(
-        FramePhase::Tweens,
-        [](World& w) { w.GetService<NavMesh>()->UpdateAgents(w.GetClock().deltaTime); }, 100);
+        FramePhase::Tweens, [this](World& w) { UpdateAgents(w.GetClock().deltaTime); }, 100);
 }
 
 NavMesh::~NavMesh() {
+    impl_->otherTypes.clear();
     if (impl_->worker.joinable()) impl_->worker.join();
     impl_->world.RemovePhaseCallback(impl_->pollCallback);
     impl_->world.RemovePhaseCallback(impl_->updateCallback);
     for (NavMeshAgent* a : impl_->agents) a->crowdIndex_ = -1;
+}
+
+int NavMesh::AgentTypeID() const {
+    return impl_->agentTypeID;
 }
 
 // --- baking ---
@@ -159,18 +194,28 @@ void NavMesh::BakeScene(const NavBakeParams& params, const SceneObject* owner) {
 }
 
 void NavMesh::Bake(NavGeometry geometry, const NavBakeParams& params, const SceneObject* owner) {
+    Bake(std::make_shared<const NavGeometry>(std::move(geometry)), params, owner);
+}
+
+void NavMesh::Bake(std::shared_ptr<const NavGeometry> geometry, const NavBakeParams& params,
+                   const SceneObject* owner) {
     impl_->StartJob(impl_->MakeJob(std::move(geometry), params, owner));
 }
 
-std::shared_ptr<BakeJob> NavMesh::Impl::MakeJob(NavGeometry g, const NavBakeParams& p,
+std::shared_ptr<BakeJob> NavMesh::Impl::MakeJob(std::shared_ptr<const NavGeometry> g,
+                                                const NavBakeParams& p,
                                                 const SceneObject* owner) const {
     auto j = std::make_shared<BakeJob>();
-    j->key = HashBakeInput(g, p);
+    j->key = HashBakeInput(*g, p);
     j->geometry = std::move(g);
     j->params = p;
+    j->params.agentTypeID = agentTypeID;
     j->owner = owner ? fmt::format("NavMeshSettings on \"{}\"", ObjectPath(*owner)) : "navmesh";
+    if (agentTypeID != 0) j->owner += fmt::format(" (agent type {})", agentTypeID);
+    // The default type keeps the file name it always had, so caches already made still load.
+    const std::string prefix = agentTypeID == 0 ? "" : fmt::format("type{}-", agentTypeID);
     if (!DataDir().empty())
-        j->cacheFile = DataDir() / "navmesh" / fmt::format("{:016x}.navmesh", j->key);
+        j->cacheFile = DataDir() / "navmesh" / fmt::format("{}{:016x}.navmesh", prefix, j->key);
     return j;
 }
 
@@ -207,21 +252,13 @@ class LoadBake : public SceneLoadWork {
 
 }  // namespace
 
-std::unique_ptr<SceneLoadWork> NavMesh::BakeForLoad(NavGeometry geometry,
+std::unique_ptr<SceneLoadWork> NavMesh::BakeForLoad(std::shared_ptr<const NavGeometry> geometry,
                                                     const NavBakeParams& params,
                                                     const SceneObject* owner) {
     std::shared_ptr<BakeJob> j = impl_->MakeJob(std::move(geometry), params, owner);
     j->held = true;
     // A cache hit is read here, so the load waits for no worker.
-    if (!j->cacheFile.empty()) {
-        if (auto cached = ReadNavCache(j->cacheFile, j->key)) {
-            j->result = std::move(cached);
-            j->fromCache = true;
-            j->progress = 1;
-            j->done = true;
-        }
-    }
-    if (!j->done) impl_->StartJob(j);
+    if (!TakeCache(*j)) impl_->StartJob(j);
     return std::make_unique<LoadBake>(*impl_, std::move(j));
 }
 
@@ -246,9 +283,10 @@ void NavMesh::Impl::Complete(BakeJob& j) {
     if (!j.fromCache) ++bakesRun;
     fromCache = j.fromCache;
     params = j.params;
-    geometry = std::move(j.geometry);
-    Log::Info("navmesh: {} tiles, {} polygons{}", j.result->tiles.size(), j.result->PolygonCount(),
-              j.fromCache ? " (from the cache)" : "");
+    Log::Info("navmesh{}: {} tiles, {} polygons, {:.1f} MB, {} in {:.2f} s",
+              agentTypeID == 0 ? "" : fmt::format(" (agent type {})", agentTypeID),
+              j.result->tiles.size(), j.result->PolygonCount(), j.result->ByteSize() / 1e6,
+              j.fromCache ? "from the cache" : "baked", j.seconds);
     Install(std::move(*j.result));
 }
 
@@ -257,6 +295,7 @@ void NavMesh::Impl::Install(NavMeshData baked) {
     for (NavMeshAgent* a : agents) {
         if (a->crowdIndex_ >= 0) Leave(*a);
     }
+    proxies.clear();
     crowd.reset();
     query.reset();
     mesh.reset();
@@ -305,7 +344,6 @@ bool NavMesh::RebakeTileAt(const glm::vec3& point) {
     const int tz = int(std::floor((point.z - s.data.origin[2]) / s.data.tileWidth));
     NavGeometry g = GatherStaticGeometry(s.world);
     if (!RebakeTile(g, s.params, s.data, tx, tz)) return false;
-    s.geometry = std::move(g);
     ++s.bakesRun;
     s.Install(std::move(s.data));
     return true;
@@ -566,6 +604,67 @@ void NavMesh::Impl::Apply(NavMeshAgent& a) {
     a.appliedAcceleration_ = a.acceleration;
 }
 
+void NavMesh::Impl::UpdateProxies() {
+    const NavMesh* main = NavMesh::Find(world);
+    if (!main || main->impl_->otherTypes.empty()) return;  // one type: nobody else to meet
+    for (Proxy& p : proxies) p.seen = false;
+    auto visit = [this](const Impl& other) {
+        if (&other == this) return;
+        for (const NavMeshAgent* a : other.agents)
+            if (a->crowdIndex_ >= 0) StandIn(*a);
+    };
+    visit(*main->impl_);
+    for (const auto& [type, nav] : main->impl_->otherTypes) visit(*nav->impl_);
+    // Those gone, or off their own navmesh, leave.
+    for (const Proxy& p : proxies)
+        if (!p.seen) crowd->removeAgent(p.index);
+    std::erase_if(proxies, [](const Proxy& p) { return !p.seen; });
+}
+
+void NavMesh::Impl::StandIn(const NavMeshAgent& other) {
+    const glm::vec3 at = other.Transform().Position();
+    // As small as it is in its own crowd (a quarter while it stands at its goal).
+    const float r = std::max(other.radius, 0.1f) * (other.makingWay_ ? 0.25f : 1.0f);
+    auto it = std::find_if(proxies.begin(), proxies.end(),
+                           [&](const Proxy& p) { return p.of == &other; });
+    // One left behind (its agent went where this navmesh does not follow) stands in afresh.
+    if (it != proxies.end() && dtVdistSqr(crowd->getAgent(it->index)->npos, &at.x) > 4.0f) {
+        crowd->removeAgent(it->index);
+        proxies.erase(it);
+        it = proxies.end();
+    }
+    if (it == proxies.end()) {
+        dtPolyRef ref;
+        glm::vec3 onMesh;
+        // Off this navmesh (a person on the pavement, for the cars): nobody here meets it.
+        if (!Nearest(at, glm::vec3(r, std::max(other.height, 0.5f), r), ref, onMesh)) return;
+        dtCrowdAgentParams p{};
+        p.radius = r;
+        p.height = std::max(other.height, 0.5f);
+        p.maxAcceleration = 0.01f;  // keeps the velocity it is given
+        p.maxSpeed = 0;
+        p.collisionQueryRange = r * 2;
+        p.pathOptimizationRange = r;
+        p.updateFlags = 0;  // steers round nothing itself
+        const int idx = crowd->addAgent(&onMesh.x, &p);
+        if (idx < 0) return;  // the crowd is full: this type's own agents come first
+        proxies.push_back({&other, idx, false});
+        it = proxies.end() - 1;
+    }
+    it->seen = true;
+    dtCrowdAgent* ag = crowd->getEditableAgent(it->index);
+    if (ag->params.radius != r) {
+        dtCrowdAgentParams p = ag->params;
+        p.radius = r;
+        crowd->updateAgentParameters(it->index, &p);
+    }
+    dtVcopy(ag->npos, &at.x);
+    const glm::vec3 v = other.velocity_;
+    dtVcopy(ag->vel, &v.x);
+    dtVcopy(ag->dvel, &v.x);
+    dtVcopy(ag->nvel, &v.x);
+}
+
 void NavMesh::UpdateAgents(float dt) {
     Impl& s = *impl_;
     if (!s.crowd || dt <= 0) return;
@@ -579,6 +678,7 @@ void NavMesh::UpdateAgents(float dt) {
             if (s.Join(*a, p) && a->hasDestination_) s.Request(*a);
         }
     }
+    s.UpdateProxies();
     s.crowd->update(dt, nullptr);
     for (NavMeshAgent* a : s.agents) {
         if (a->crowdIndex_ < 0) continue;

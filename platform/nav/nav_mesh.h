@@ -2,6 +2,10 @@
 // The world's navigation service: the baked navmesh (Detour), path queries and the crowd that
 // moves NavMeshAgents. Baking runs on a worker thread; until it is done agents wait. Detour
 // stays inside platform/nav: this header is all the game sees.
+//
+// Each agent type (a soldier, a car) has a navmesh of its own, baked for its size, with its own
+// crowd and cache file: NavMesh::Of(world, type). Type 0, the default, is the world's service
+// and owns the others.
 
 #include "platform/engine/scene_load_work.h"
 #include "platform/nav/nav_geometry.h"
@@ -18,14 +22,17 @@ class NavMeshAgent;
 
 class NavMesh {
   public:
-    /// The world's navigation service, made on first use.
-    static NavMesh& Of(World& world);
-    /// The service if it exists, else null.
-    static NavMesh* Find(World& world);
-    explicit NavMesh(World& world);
+    /// The navigation of an agent type (0: the default), made on first use.
+    static NavMesh& Of(World& world, int agentTypeID = 0);
+    /// The navigation of an agent type if it exists, else null.
+    static NavMesh* Find(World& world, int agentTypeID = 0);
+    explicit NavMesh(World& world, int agentTypeID = 0);
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
+
+    /// The agent type this navmesh is baked for and whose agents it moves.
+    int AgentTypeID() const;
 
     // --- baking ---
     /// Gathers the scene's static colliders now and bakes them on a worker thread, or loads
@@ -35,9 +42,13 @@ class NavMesh {
     /// The same with given geometry.
     void Bake(NavGeometry geometry, const NavBakeParams& params,
               const SceneObject* owner = nullptr);
+    /// The same with geometry that other agent types' bakes share (read only, never copied).
+    void Bake(std::shared_ptr<const NavGeometry> geometry, const NavBakeParams& params,
+              const SceneObject* owner = nullptr);
     /// Bakes for a scene that is loading (or takes the cache at once): the load waits for the
     /// returned work, whose Finish puts the navmesh in place once the scene is active.
-    std::unique_ptr<SceneLoadWork> BakeForLoad(NavGeometry geometry, const NavBakeParams& params,
+    std::unique_ptr<SceneLoadWork> BakeForLoad(std::shared_ptr<const NavGeometry> geometry,
+                                               const NavBakeParams& params,
                                                const SceneObject* owner = nullptr);
     /// Blocks until a running bake is done and puts its navmesh in place (not one held for a
     /// scene still loading).

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class NavMesh;
+
 class NavMeshAgent : public Component {
   public:
     float speed = 3.5f;             ///< m/s
@@ -17,6 +19,7 @@ class NavMeshAgent : public Component {
     float stoppingDistance = 0.0f;  ///< stops this far from the destination
     float radius = 0.5f;
     float height = 2.0f;
+    int agentTypeID = 0;         ///< the navmesh it walks (0: the default); read when enabled
     bool updatePosition = true;  ///< moves the object
     bool updateRotation = true;  ///< turns the object
 
@@ -39,6 +42,8 @@ class NavMeshAgent : public Component {
     float RemainingDistance() const { return remaining_; }
     /// Velocity of the last frame (m/s).
     const glm::vec3& Velocity() const { return velocity_; }
+    /// The navigation of the agent's type, if there is one yet.
+    NavMesh* Navigation() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -47,6 +52,7 @@ class NavMeshAgent : public Component {
   private:
     friend class NavMesh;
     int crowdIndex_ = -1;
+    int joinedType_ = 0;    // the type it was enabled with: agentTypeID may change meanwhile
     bool waiting_ = false;  // enabled before the navmesh was ready
     bool hasDestination_ = false;
     bool reached_ = false;

@@ -1,5 +1,7 @@
 #pragma once
-// A scene's navmesh: the agent the navmesh is baked for and the voxel sizes. The colliders and
+// A scene's navmesh: the agent the navmesh is baked for and the voxel sizes. A scene has one
+// per agent type (agentTypeID; 0, the default, for people), kept together on one object so that
+// the scene's geometry is gathered once and the bakes run side by side. The colliders and
 // meshes of the scene's static objects are baked on a worker thread (or taken from the cache in
 // the data folder, keyed by a hash of the geometry and these settings): during an asynchronous
 // load of the scene, which activates the scene once the navmesh is ready, or else when the scene
@@ -14,6 +16,7 @@ namespace engine {
 
 class NavMeshSettings : public Component {
   public:
+    int agentTypeID = 0;  ///< the agents whose navmesh this is (their NavMeshAgent::agentTypeID)
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
@@ -32,7 +35,7 @@ class NavMeshSettings : public Component {
                                                      const std::vector<SceneObject*>& roots);
 
   private:
-    bool bakedOnLoad_ = false;  // the asynchronous load has seen to the navmesh
+    bool baked_ = false;  // the load or a sibling's Start has seen to the navmesh
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include "modes/traffic/ai_born_center.h"
 #include "modes/traffic/traffic_system_2.h"
 #include "platform/engine/log.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_settings.h"
 #include "tests/modes/traffic_fixture.h"
 
 namespace traffictest {
@@ -225,6 +227,47 @@ TEST_F(TrafficCarTest, ACarOffTheNavmeshIsRemovedAfterASecond) {
     Seconds(0.3f);
     EXPECT_FALSE(handle);
     EXPECT_TRUE(log.Contains("its agent is off the navmesh; the car is removed"));
+    world().Shutdown();
+    engine::SetDataDir(previousData);
+}
+
+// Cars drive on the vehicles' own navmesh: a lane between two walls that people fit through is
+// no road for them. One placed there is off that navmesh and goes as any car off the navmesh;
+// one in the open drives round the walls.
+TEST_F(TrafficCarTest, CarsDriveTheVehicleNavmeshAndOneInAnAlleyIsRemoved) {
+    const std::filesystem::path previousData = engine::DataDir();
+    engine::SetDataDir(Root() / "navdata");
+    Obstacle("Ground", {0, -0.5f, 0}, {30, 1, 30})->SetStatic(true);
+    Obstacle("Wall", {-1.3f, 1, 0}, {1, 2, 10})->SetStatic(true);
+    Obstacle("Wall", {1.3f, 1, 0}, {1, 2, 10})->SetStatic(true);  // a 1.6 m alley along z
+    engine::SceneObject* nav = world().CreateObject("Navigation");
+    for (const auto& [type, radius] : {std::pair{0, 0.4f}, std::pair{1, 1.2f}}) {
+        auto* s = nav->AddComponent<engine::NavMeshSettings>();
+        s->agentTypeID = type;
+        s->agentRadius = radius;
+        s->cellSize = 0.2f;
+        s->tileSize = 32;
+    }
+    Frames(1);  // bakes both
+    engine::LogCapture log;
+    engine::SceneObject* inAlley = MakeCar({0, 0, 0}, 0, "AlleyCar", 1);
+    engine::SceneObject* car = MakeCar({-6, 0, -8}, 0, "Car", 1);
+    car->GetComponent<TrafficCar>()->move = Path({{-6, 0, -8}, {6, 0, 8}});
+    const engine::Handle<engine::SceneObject> alley(inAlley);
+    auto* agent = car->GetComponent<engine::NavMeshAgent>();
+    float nearestToTheAlley = 100;
+    for (int i = 0; i < 60 * 6; ++i) {
+        Frames(1);
+        const glm::vec3 p = car->Transform().Position();
+        if (std::abs(p.z) < 5) nearestToTheAlley = std::min(nearestToTheAlley, std::abs(p.x));
+    }
+    EXPECT_FALSE(alley);
+    EXPECT_TRUE(log.Contains(
+        "TrafficCar on \"AlleyCar\": its agent is off the navmesh; the car is removed"));
+    ASSERT_TRUE(agent->IsOnNavMesh());
+    EXPECT_EQ(agent->Navigation(), engine::NavMesh::Find(world(), 1));
+    EXPECT_GT(car->Transform().Position().z, -4.0f) << "it drives";
+    EXPECT_GT(nearestToTheAlley, 2.5f) << "never into the alley, nor scraping its walls";
     world().Shutdown();
     engine::SetDataDir(previousData);
 }

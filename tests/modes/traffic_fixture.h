@@ -72,8 +72,10 @@ class TrafficTest : public coretest::CoreTest {
         return path;
     }
 
-    /// A car at `at` facing `yaw` degrees about y (0: +z), built inactive and then woken.
-    engine::SceneObject* MakeCar(glm::vec3 at, float yaw = 0.0f, const std::string& name = "Car") {
+    /// A car at `at` facing `yaw` degrees about y (0: +z), built inactive and then woken, its
+    /// agent on the navmesh of `agentTypeID`.
+    engine::SceneObject* MakeCar(glm::vec3 at, float yaw = 0.0f, const std::string& name = "Car",
+                                 int agentTypeID = 0) {
         engine::SceneObject* car = world().CreateObject(name);
         car->SetActive(false);
         car->SetTag("Car");
@@ -99,7 +101,7 @@ class TrafficTest : public coretest::CoreTest {
         body->mass = 1200.0f;
         body->constraints = engine::RigidbodyConstraints::kFreezeAll;
         body->useGravity = false;
-        car->AddComponent<engine::NavMeshAgent>();
+        car->AddComponent<engine::NavMeshAgent>()->agentTypeID = agentTypeID;
         car->AddComponent<TrafficCar>();
         car->AddComponent<CarCtrl>()->defcultHP = 100;
         car->AddComponent<ArticalTag>();
