@@ -169,10 +169,14 @@ int RunGame(const AppOptions& options) {
     const bool finished = driver->Finish(world);
     const std::string scene = world.SceneName();
     const size_t live = world.LiveObjectCount();
+    size_t atGoal = 0;
+    size_t agentCount = 0;
+    engine::NavMesh::ForEachType(world, [&](const engine::NavMesh& nav) {
+        atGoal += nav.AgentsAtGoal();
+        agentCount += nav.AgentCount();
+    });
     std::string agents;
-    if (const engine::NavMesh* nav = engine::NavMesh::Find(world); nav && nav->AgentCount() > 0)
-        agents =
-            fmt::format(", {}/{} agents at their goals", nav->AgentsAtGoal(), nav->AgentCount());
+    if (agentCount > 0) agents = fmt::format(", {}/{} agents at their goals", atGoal, agentCount);
     world.Shutdown();  // application-quit hooks, then every object goes
     audio.CloseDevice();
     // The ad network's worker ends and the analytics file closes here, not among the statics.

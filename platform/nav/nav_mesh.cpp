@@ -164,6 +164,15 @@ NavMesh* NavMesh::Find(World& world, int agentTypeID) {
     return it == main->impl_->otherTypes.end() ? nullptr : it->second.get();
 }
 
+void NavMesh::ForEachType(World& world, const std::function<void(const NavMesh&)>& visit) {
+    const NavMesh* main = world.GetService<NavMesh>();
+    if (!main) return;
+    visit(*main);
+    for (const auto& [type, other] : main->impl_->otherTypes) {
+        if (other) visit(*other);
+    }
+}
+
 NavMesh::NavMesh(World& world, int agentTypeID)
     : impl_(std::make_unique<Impl>(world, agentTypeID)) {
     impl_->pollCallback = world.AddPhaseCallback(FramePhase::Input, [this](World&) {

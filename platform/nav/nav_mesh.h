@@ -11,6 +11,7 @@
 #include "platform/nav/nav_geometry.h"
 #include "platform/physics/debug_lines.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,8 @@ class NavMesh {
     static NavMesh& Of(World& world, int agentTypeID = 0);
     /// The navigation of an agent type if it exists, else null.
     static NavMesh* Find(World& world, int agentTypeID = 0);
+    /// Every agent type's navigation that exists, the default first.
+    static void ForEachType(World& world, const std::function<void(const NavMesh&)>& visit);
     explicit NavMesh(World& world, int agentTypeID = 0);
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;

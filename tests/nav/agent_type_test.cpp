@@ -119,6 +119,14 @@ TEST_F(AgentTypeTest, PeopleTakeTheGapAndCarsGoRoundTheWall) {
     EXPECT_TRUE(car->Reached());
     EXPECT_LT(walkerWidest, 1.0f);
     EXPECT_GT(carWidest, 10.5f);
+    std::vector<int> types;
+    size_t atGoal = 0;
+    engine::NavMesh::ForEachType(world(), [&](const engine::NavMesh& n) {
+        types.push_back(n.AgentTypeID());
+        atGoal += n.AgentsAtGoal();
+    });
+    EXPECT_EQ(types, (std::vector<int>{kPeople, kVehicles}));
+    EXPECT_EQ(atGoal, 2u) << "the run's summary counts the agents of every type";
 
     // Disabled, an agent leaves its own type's crowd; a type changed meanwhile counts when it is
     // enabled again.
