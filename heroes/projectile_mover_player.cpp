@@ -17,16 +17,6 @@ namespace {
 // How long an effect without a particle system of its own is kept.
 constexpr float kFallbackEffectSeconds = 2.0f;
 
-// A rotation whose forward (+z) is `direction`, upright where it can be.
-glm::quat LookRotation(const glm::vec3& direction) {
-    if (glm::dot(direction, direction) < 1e-12f) return glm::quat(1, 0, 0, 0);
-    const glm::vec3 f = glm::normalize(direction);
-    glm::vec3 r = glm::cross(glm::vec3(0, 1, 0), f);
-    if (glm::dot(r, r) < 1e-8f) r = glm::cross(glm::vec3(0, 0, 1), f);  // straight up or down
-    r = glm::normalize(r);
-    return glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
-}
-
 // The particle system that times an effect: its own, or else its first child's.
 engine::ParticleSystem* TimingParticles(engine::SceneObject& effect) {
     if (auto* own = effect.GetComponent<engine::ParticleSystem>()) return own;
@@ -81,7 +71,7 @@ void ProjectileMoverPlayer::Start() {
     if (flash.Empty()) return;
     engine::Transform& self = Transform();
     if (engine::SceneObject* flashCopy =
-            GetWorld().Instantiate(flash, self.Position(), LookRotation(self.Forward()))) {
+            GetWorld().Instantiate(flash, self.Position(), engine::LookRotation(self.Forward()))) {
         DestroyAfterItsParticles(*flashCopy);
     }
 }
@@ -143,7 +133,7 @@ void ProjectileMoverPlayer::PlaceHit(const glm::vec3& point, const glm::vec3& no
     } else if (rotationOffset != glm::vec3(0.0f)) {
         rotation = engine::EulerToQuat(rotationOffset);
     } else {
-        rotation = LookRotation(normal);
+        rotation = engine::LookRotation(normal);
     }
     if (engine::SceneObject* effect =
             GetWorld().Instantiate(hit, point + normal * hitOffset, rotation)) {

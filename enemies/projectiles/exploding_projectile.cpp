@@ -58,8 +58,7 @@ void ExplodingProjectile::FixedUpdate() {
     }
     if (LookRotation && body_ && timer >= 0.05f) {
         const glm::vec3 velocity = body_->Velocity();
-        if (glm::dot(velocity, velocity) > 1e-8f)
-            self.SetRotation(Projectiles::LookRotation(velocity));
+        if (glm::dot(velocity, velocity) > 1e-8f) self.SetRotation(engine::LookRotation(velocity));
     }
     const glm::vec3 here = self.Position();
     Sweep(previousPosition, here);

@@ -28,8 +28,7 @@ bool GuidedShot::Goal(glm::vec3& goal) const {
 }
 
 void GuidedShot::TurnTo(const glm::vec3& goal, float seconds) {
-    engine::Tween::Rotate(Object(), Projectiles::LookRotation(goal - Transform().Position()),
-                          seconds);
+    engine::Tween::Rotate(Object(), engine::LookRotation(goal - Transform().Position()), seconds);
 }
 
 void GuidedShot::Explode() {

@@ -28,7 +28,7 @@ void HomingPush::Step(engine::SceneObject& mover, engine::Rigidbody* body,
     Stop(body);
     if (look_ && !turn_.IsActive()) {
         look_ = false;
-        turn_ = engine::Tween::Rotate(mover, LookRotation(toGoal), 0.7f);
+        turn_ = engine::Tween::Rotate(mover, engine::LookRotation(toGoal), 0.7f);
     }
     body->AddForce(self.Forward() * 200.0f * force_);
 }

@@ -11,15 +11,6 @@
 
 namespace Projectiles {
 
-glm::quat LookRotation(const glm::vec3& direction) {
-    if (glm::dot(direction, direction) < 1e-12f) return glm::quat(1, 0, 0, 0);
-    const glm::vec3 f = glm::normalize(direction);
-    glm::vec3 r = glm::cross(glm::vec3(0, 1, 0), f);
-    if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);  // straight up or down
-    r = glm::normalize(r);
-    return glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
-}
-
 glm::quat FromForwardTo(const glm::vec3& normal) {
     if (glm::dot(normal, normal) < 1e-12f) return glm::quat(1, 0, 0, 0);
     const glm::vec3 n = glm::normalize(normal);

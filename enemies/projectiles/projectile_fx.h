@@ -15,8 +15,6 @@ class Component;
 
 namespace Projectiles {
 
-/// The rotation that points +Z along `direction` with +Y kept up (identity for a zero vector).
-glm::quat LookRotation(const glm::vec3& direction);
 /// The rotation that turns +Z onto `normal` the shortest way.
 glm::quat FromForwardTo(const glm::vec3& normal);
 /// A copy of `effect` at a pose (nothing for an empty reference); null when it cannot load.

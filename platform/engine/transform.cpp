@@ -183,16 +183,20 @@ void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, floa
     SetRotation(q * Rotation());
 }
 
-void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
-    glm::vec3 f = target - Position();
-    if (glm::dot(f, f) < 1e-12f) return;
-    f = glm::normalize(f);
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+    if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1, 0, 0, 0);
+    const glm::vec3 f = glm::normalize(forward);
     glm::vec3 r = glm::cross(up, f);
     if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);  // looking along up
     if (glm::dot(r, r) < 1e-12f) r = glm::vec3(1, 0, 0);
     r = glm::normalize(r);
-    const glm::vec3 u = glm::cross(f, r);
-    SetRotation(glm::quat_cast(glm::mat3(r, u, f)));
+    return glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
+    const glm::vec3 f = target - Position();
+    if (glm::dot(f, f) < 1e-12f) return;
+    SetRotation(LookRotation(f, up));
 }
 
 void Transform::LookAt(const Transform& target, const glm::vec3& up) {

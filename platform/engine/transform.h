@@ -13,6 +13,10 @@ namespace engine {
 
 class SceneObject;
 
+/// The rotation that points +Z along `forward` with +Y as near `up` as it can be (identity for
+/// a zero vector; straight along `up`, +Z of the world serves as the up).
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
+
 class Transform {
   public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}

@@ -1,18 +1,13 @@
 // The authored enemy vehicles that the crime-level spawner creates.
 #include <gtest/gtest.h>
 
+#include "app/register_game.h"
 #include "enemies/artical_tag.h"
-#include "enemies/enemies_components.h"
 #include "enemies/ground_pos_move.h"
 #include "enemies/jipu_car_enemy_ctrl.h"
 #include "enemies/tank_enemy_ctrl.h"
-#include "platform/anim/register_anim_components.h"
-#include "platform/audio/register_audio_components.h"
 #include "platform/nav/nav_mesh_agent.h"
-#include "platform/nav/register_nav_components.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/register_physics_components.h"
-#include "platform/render/register_render_components.h"
 #include "tests/core/core_fixture.h"
 
 namespace vehicletest {
@@ -22,13 +17,7 @@ class EnemyVehicleContentTest : public coretest::CoreTest {
   protected:
     EnemyVehicleContentTest() {
         engine::SetAssetRoot(HEROCITY_ASSET_DIR);
-        auto& registry = engine::Registry::Global();
-        engine::RegisterRenderComponents(registry);
-        engine::RegisterAnimComponents(registry);
-        engine::RegisterNavComponents(registry);
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterAudioComponents(registry);
-        RegisterEnemiesComponents(registry);
+        app::RegisterGameComponents(engine::Registry::Global());
     }
 
     engine::SceneObject* Spawn(const char* name) {

@@ -1,17 +1,14 @@
 // The authored helicopter that the crime-level spawner sends.
 #include <gtest/gtest.h>
 
+#include "app/register_game.h"
 #include "enemies/air_move.h"
 #include "enemies/artical_tag.h"
-#include "enemies/enemies_components.h"
 #include "modes/city/city_builder.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/register_audio_components.h"
 #include "platform/engine/builtin_components.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/register_physics_components.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/register_render_components.h"
 #include "tests/core/core_fixture.h"
 
 namespace airtest {
@@ -21,11 +18,7 @@ class HelicopterContentTest : public coretest::CoreTest {
   protected:
     HelicopterContentTest() {
         engine::SetAssetRoot(HEROCITY_ASSET_DIR);
-        auto& registry = engine::Registry::Global();
-        engine::RegisterRenderComponents(registry);
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterAudioComponents(registry);
-        RegisterEnemiesComponents(registry);
+        app::RegisterGameComponents(engine::Registry::Global());
     }
 };
 

@@ -1,19 +1,15 @@
 // The authored soldier templates that the spawners create.
 #include <gtest/gtest.h>
 
+#include "app/register_game.h"
 #include "enemies/artical_tag.h"
-#include "enemies/enemies_components.h"
 #include "enemies/ground_pos_move.h"
 #include "enemies/sliode_enemy_ctrl.h"
 #include "enemies/soldier_enemy_anim_ctrl.h"
 #include "enemies/weapon_mount.h"
 #include "platform/anim/animator.h"
-#include "platform/anim/register_anim_components.h"
 #include "platform/nav/nav_mesh_agent.h"
-#include "platform/nav/register_nav_components.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/register_physics_components.h"
-#include "platform/render/register_render_components.h"
 #include "tests/core/core_fixture.h"
 
 namespace soldiertest {
@@ -23,12 +19,7 @@ class SoldierContentTest : public coretest::CoreTest {
   protected:
     SoldierContentTest() {
         engine::SetAssetRoot(HEROCITY_ASSET_DIR);
-        auto& registry = engine::Registry::Global();
-        engine::RegisterRenderComponents(registry);
-        engine::RegisterAnimComponents(registry);
-        engine::RegisterNavComponents(registry);
-        engine::RegisterPhysicsComponents(registry);
-        RegisterEnemiesComponents(registry);
+        app::RegisterGameComponents(engine::Registry::Global());
     }
 };
 
